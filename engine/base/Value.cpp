@@ -1,0 +1,108 @@
+#include "engine/base/Value.h"
+
+#include <cstdlib>
+#include <cstdio>
+
+namespace engine {
+
+const Value Value::Null;
+
+namespace {
+const ValueVector kEmptyVector;
+const ValueMap kEmptyMap;
+}  // namespace
+
+Value::Value(ValueVector v) : _type(Type::VECTOR), _vector(std::make_unique<ValueVector>(std::move(v))) {}
+Value::Value(ValueMap v) : _type(Type::MAP), _map(std::make_unique<ValueMap>(std::move(v))) {}
+
+Value::Value(const Value& o) : _type(o._type), _int(o._int), _double(o._double), _string(o._string) {
+    if (o._vector) _vector = std::make_unique<ValueVector>(*o._vector);
+    if (o._map) _map = std::make_unique<ValueMap>(*o._map);
+}
+
+Value& Value::operator=(const Value& o) {
+    if (this != &o) {
+        Value copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+bool Value::asBool() const {
+    switch (_type) {
+        case Type::BOOLEAN:
+        case Type::INTEGER: return _int != 0;
+        case Type::FLOAT:
+        case Type::DOUBLE: return _double != 0.0;
+        case Type::STRING: return !(_string.empty() || _string == "0" || _string == "false");
+        default: return false;
+    }
+}
+
+int Value::asInt() const {
+    switch (_type) {
+        case Type::BOOLEAN:
+        case Type::INTEGER: return static_cast<int>(_int);
+        case Type::FLOAT:
+        case Type::DOUBLE: return static_cast<int>(_double);
+        case Type::STRING: return static_cast<int>(std::strtol(_string.c_str(), nullptr, 10));
+        default: return 0;
+    }
+}
+
+float Value::asFloat() const { return static_cast<float>(asDouble()); }
+
+double Value::asDouble() const {
+    switch (_type) {
+        case Type::BOOLEAN:
+        case Type::INTEGER: return static_cast<double>(_int);
+        case Type::FLOAT:
+        case Type::DOUBLE: return _double;
+        case Type::STRING: return std::strtod(_string.c_str(), nullptr);
+        default: return 0.0;
+    }
+}
+
+std::string Value::asString() const {
+    char buffer[64];
+    switch (_type) {
+        case Type::BOOLEAN: return _int ? "true" : "false";
+        case Type::INTEGER: return std::to_string(_int);
+        case Type::FLOAT:
+        case Type::DOUBLE:
+            std::snprintf(buffer, sizeof buffer, "%g", _double);
+            return buffer;
+        case Type::STRING: return _string;
+        default: return {};
+    }
+}
+
+const ValueVector& Value::asValueVector() const { return _vector ? *_vector : kEmptyVector; }
+const ValueMap& Value::asValueMap() const { return _map ? *_map : kEmptyMap; }
+
+ValueVector& Value::asValueVector() {
+    if (!_vector) *this = Value(ValueVector{});
+    return *_vector;
+}
+
+ValueMap& Value::asValueMap() {
+    if (!_map) *this = Value(ValueMap{});
+    return *_map;
+}
+
+bool Value::operator==(const Value& o) const {
+    if (_type != o._type) return false;
+    switch (_type) {
+        case Type::NONE: return true;
+        case Type::BOOLEAN:
+        case Type::INTEGER: return _int == o._int;
+        case Type::FLOAT:
+        case Type::DOUBLE: return _double == o._double;
+        case Type::STRING: return _string == o._string;
+        case Type::VECTOR: return asValueVector() == o.asValueVector();
+        case Type::MAP: return asValueMap() == o.asValueMap();
+    }
+    return false;
+}
+
+}  // namespace engine

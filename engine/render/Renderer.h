@@ -1,0 +1,78 @@
+// What the scene graph hands to a drawing backend.
+//
+// Visiting the running scene emits textured quads (and, later, clip masks) in
+// design coordinates (origin bottom left, y up). The RenderQueue batches
+// consecutive quads of one texture into one draw call and counts what it sent,
+// so that the figures are the same on every backend. A RenderDevice turns the
+// batches into pixels: the SDL backend with SDL_RenderGeometry, the headless
+// backend not at all (it only counts).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct Vertex {
+    Vec2 position;   // design points, origin bottom left
+    float u = 0.0f;  // texture coordinates in [0, 1], v = 0 at the top row of the image
+    float v = 0.0f;
+    Color4B color;   // multiplied with the texel; opacity in alpha
+};
+
+// Four corners in the order bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex corners[4];
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int quads = 0;
+    int textures = 0;  // distinct textures used in the frame
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    // Design size of the visible area and the window size in pixels, for the
+    // design-to-window mapping (fixed height: scale = window height / design height).
+    virtual void beginFrame(const Size& visibleDesignSize, const Color4B& clearColor) = 0;
+    // texture null: untextured (colour layers). Indices address `vertices`.
+    virtual void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                               const std::vector<int>& indices) = 0;
+    // Stencil seam for the clipping node: everything drawn between begin and
+    // end of a mask is the mask; content drawn until popClip is clipped to it.
+    virtual void beginClipMask() {}
+    virtual void endClipMask() {}
+    virtual void popClip() {}
+    virtual void endFrame() = 0;
+};
+
+class RenderQueue {
+public:
+    void begin();
+    void addQuad(const Texture2D* texture, const Quad& quad);
+    // Sends the batch being built (if any) to the device.
+    void flush(RenderDevice* device);
+    void end(RenderDevice* device);
+    const RenderStats& stats() const { return _lastStats; }
+
+    RenderDevice* device() const { return _device; }
+    void setDevice(RenderDevice* device) { _device = device; }
+
+private:
+    RenderDevice* _device = nullptr;
+    const Texture2D* _batchTexture = nullptr;
+    bool _batchOpen = false;
+    std::vector<Vertex> _vertices;
+    std::vector<int> _indices;
+    std::vector<const Texture2D*> _texturesThisFrame;
+    RenderStats _stats;
+    RenderStats _lastStats;
+};
+
+}  // namespace engine
