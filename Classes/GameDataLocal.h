@@ -1,0 +1,99 @@
+// The game state shared by the screens, and the only path to saved integers.
+//
+// One instance per process (sharedGameDataLocal), created on first use and
+// never deleted. In-memory fields are not saved; they hand state from one
+// screen to the next (which level to play, its limits and results, the pause
+// and foreground flags, the level select's resource labels).
+//
+// Saved integers live in engine::UserDefault as decimal strings whose key and
+// value characters are passed through a fixed self-inverse substitution, so
+// the store does not read as plain numbers. A key that was never written reads
+// 0. Keys use only the 37-character alphabet "0-9", "_", "a-z".
+#pragma once
+
+#include <string>
+
+class GameDataLocal {
+public:
+    static GameDataLocal* sharedGameDataLocal();
+
+    // --- saved integers -------------------------------------------------
+    void SaveDataInt(const std::string& key, int value);
+    void SaveDataIntEncode(const std::string& key, const std::string& text);
+    // The stored value, read by its leading digits (an optional minus sign
+    // first); 0 when absent or not a number, clamped to the int range.
+    int GetDataInt(const std::string& key);
+
+    // The substitution used for stored keys and values. Applying it twice
+    // gives back the text; characters outside the alphabet pass unchanged.
+    static std::string Substitute(const std::string& text);
+
+    // The main menu calls this when it is built: on the first run of the game
+    // it writes the first-run values; every time it clears the call-shop and
+    // did-enter-foreground flags.
+    void PrepareForMainMenu();
+
+    // --- in-memory state ------------------------------------------------
+    void SetCurrentLevel(const std::string& path) { m_currentLevel = path; }
+    const std::string& GetCurrentLevel() const { return m_currentLevel; }
+    void SetWorldID(int id) { m_worldID = id; }
+    int GetWorldID() const { return m_worldID; }
+    void SetLevelID(int id) { m_levelID = id; }
+    int GetLevelID() const { return m_levelID; }
+    void SetLimitAction(int n) { m_limitAction = n; }
+    int GetLimitAction() const { return m_limitAction; }
+    // Seconds.
+    void SetLimitTime(int seconds) { m_limitTime = seconds; }
+    int GetLimitTime() const { return m_limitTime; }
+    void SetTimeSecond(int seconds) { m_timeSecond = seconds; }
+    int GetTimeSecond() const { return m_timeSecond; }
+    void SetUsedActions(int n) { m_usedActions = n; }
+    int GetUsedActions() const { return m_usedActions; }
+    void SetFinished(bool b) { m_finished = b; }
+    bool GetFinished() const { return m_finished; }
+    void SetGameOver(bool b) { m_gameOver = b; }
+    bool IsGameOver() const { return m_gameOver; }
+    void SetDidEnterForeground(bool b) { m_didEnterForeground = b; }
+    bool GetDidEnterForeground() const { return m_didEnterForeground; }
+    void SetCallShopInGameResult(bool b) { m_callShopInGameResult = b; }
+    bool GetCallShopInGameResult() const { return m_callShopInGameResult; }
+
+    // Switches cached from "enable_music" / "enable_sound": the getters read
+    // the saved value and answer whether it is 1; the setters save 1 or 0.
+    bool GetMusicType();
+    void SetMusicType(bool on);
+    bool GetSoundType();
+    void SetSoundType(bool on);
+
+    virtual bool getIsGameEnd() { return m_isGameEnd; }
+    virtual void setIsGameEnd(bool b) { m_isGameEnd = b; }
+    virtual bool getIsShowPauseScene() { return m_isShowPauseScene; }
+    virtual void setIsShowPauseScene(bool b) { m_isShowPauseScene = b; }
+
+    // Puts every in-memory field back to its start value, as in a new
+    // process (saved data is untouched). For tests, which share the process.
+    void ResetInMemoryState();
+
+protected:
+    GameDataLocal() = default;
+    virtual ~GameDataLocal() = default;
+
+private:
+    static GameDataLocal* m_mySingleton;
+
+    std::string m_currentLevel;
+    int m_worldID = 0;
+    int m_levelID = 0;
+    int m_limitAction = 0;
+    int m_limitTime = 0;
+    int m_timeSecond = 0;
+    int m_usedActions = 0;
+    bool m_finished = false;
+    bool m_gameOver = false;
+    bool m_isGameEnd = true;
+    bool m_isShowPauseScene = false;
+    bool m_didEnterForeground = false;
+    bool m_callShopInGameResult = false;
+    int m_musicType = 0;
+    int m_soundType = 0;
+};
