@@ -612,9 +612,8 @@ const TMXTilesetInfo* TMXMapInfo::getTilesetForGID(uint32_t gid) const {
 }
 
 std::string TMXMapInfo::resolvePath(const std::string& folder, const std::string& name) {
-    if (name.empty()) return "";
-    bool absolute = name[0] == '/';
-    std::string joined = absolute || folder.empty() ? name : folder + "/" + name;
+    if (name.empty() || name[0] == '/') return "";
+    std::string joined = folder.empty() ? name : folder + "/" + name;
     bool rooted = joined[0] == '/';
     std::vector<std::string> parts;
     size_t start = 0;

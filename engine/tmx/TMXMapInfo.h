@@ -111,8 +111,9 @@ public:
     // The tileset holding this gid (flags ignored), or null.
     const TMXTilesetInfo* getTilesetForGID(uint32_t gid) const;
 
-    // `name` joined to `folder` with "." and ".." folded; "" when the result
-    // would climb above the folder's root. Absolute names are kept (folded).
+    // `name` (as written in a map or tileset file) joined to `folder` with "."
+    // and ".." folded; "" when the result would climb above the folder's root
+    // or when the name is absolute. The folder itself may be absolute.
     static std::string resolvePath(const std::string& folder, const std::string& name);
 
 private:
