@@ -29,29 +29,38 @@ bool clearException(JNIEnv* env) {
     return true;
 }
 
-// One code point from a UTF-8 text, starting at i (advanced past it), or
-// U+FFFD for a malformed, overlong or surrogate sequence.
+// One code point from a UTF-8 text, starting at i (advanced past it). A
+// malformed sequence gives one U+FFFD per maximal invalid part, as Unicode
+// recommends: bytes that can never start a character, overlong forms and
+// surrogates are refused at the first byte that shows them.
 char32_t decodeOne(const std::string& s, size_t& i) {
     constexpr char32_t kReplacement = 0xFFFD;
     const unsigned char lead = static_cast<unsigned char>(s[i++]);
     if (lead < 0x80) return lead;
     int extra;
     char32_t cp;
-    char32_t minimum;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07, minimum = 0x10000;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1, cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2, cp = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;   // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3, cp = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;   // overlong
+        if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
     } else {
         return kReplacement;
     }
     for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return kReplacement;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+        const unsigned char next = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
+        const unsigned char lo = k == 0 ? low : 0x80;
+        const unsigned char hi = k == 0 ? high : 0xBF;
+        if (i >= s.size() || next < lo || next > hi) return kReplacement;
+        cp = (cp << 6) | (next & 0x3F);
+        ++i;
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
     return cp;
 }
 
@@ -93,13 +102,16 @@ bool JniBridge::callStaticVoidMethod(const char* classPath, const char* method, 
     if (!env) return false;
     if (clearException(env)) engine::log("JniBridge: cleared an exception left pending before the call");
 
+    // Each lookup failure leaves a Java exception pending: clear it first.
     jclass hostClass = env->FindClass(classPath);
-    if (!hostClass || clearException(env)) {
+    const bool classMissing = clearException(env) || !hostClass;
+    if (classMissing) {
         if (hostClass) env->DeleteLocalRef(hostClass);
         return false;
     }
     jmethodID id = env->GetStaticMethodID(hostClass, method, signature);
-    if (!id || clearException(env)) {
+    const bool methodMissing = clearException(env) || !id;
+    if (methodMissing) {
         env->DeleteLocalRef(hostClass);
         return false;
     }
