@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace engine {
@@ -101,8 +102,9 @@ bool inflateExactly(const std::vector<unsigned char>& in, Compression compressio
         error = "cannot start decompression";
         return false;
     }
-    // One spare byte shows a stream that holds more than expected.
-    out.resize(expectedBytes + 1);
+    // A stream holding more than expected fills the buffer without reaching
+    // its end. zlib needs room for at least one byte, even for an empty layer.
+    out.resize(std::max<size_t>(expectedBytes, 1));
     stream.next_in = const_cast<unsigned char*>(in.data());
     stream.avail_in = static_cast<unsigned int>(in.size());
     stream.next_out = out.data();

@@ -1,0 +1,138 @@
+// Decoding of tile layer data: base64, exact-size decompression and csv.
+#include "engine/tmx/TMXTileData.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using tmxdata::Compression;
+
+namespace {
+
+std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<unsigned char> compress(const std::vector<unsigned char>& in, int windowBits) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::vector<unsigned char> out(deflateBound(&stream, in.size()) + 32);
+    stream.next_in = const_cast<unsigned char*>(in.data());
+    stream.avail_in = static_cast<unsigned int>(in.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<unsigned int>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+}  // namespace
+
+TEST(TMXBase64, DecodesPaddedUnpaddedAndWrappedText) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"", ""},
+        {"TWFu", "Man"},
+        {"TWE=", "Ma"},
+        {"TWE", "Ma"},
+        {"TQ==", "M"},
+        {"TQ", "M"},
+        {"  TW\nFu\r\n\tTWE=  ", "ManMa"},
+        {"+/+/", "\xfb\xff\xbf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<unsigned char> out;
+        std::string error;
+        ASSERT_TRUE(tmxdata::decodeBase64(c.text, out, error)) << error;
+        EXPECT_EQ(out, bytes(c.expected));
+    }
+}
+
+TEST(TMXBase64, RefusesCharactersAndPaddingThatDoNotBelong) {
+    for (const char* text : {"TW*u", "TWFu-", "T===", "=TWF", "TQ==TWFu", "TWFuT", "TQ===", "TQ= =x", "AAAA\x80"}) {
+        SCOPED_TRACE(text);
+        std::vector<unsigned char> out;
+        std::string error;
+        EXPECT_FALSE(tmxdata::decodeBase64(text, out, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(TMXInflate, AcceptsOnlyStreamsOfExactlyTheExpectedSize) {
+    const std::vector<unsigned char> sixteen(16, 7);
+    struct Case {
+        const char* label;
+        Compression compression;
+        std::vector<unsigned char> in;
+        size_t expected;
+        bool ok;
+    } cases[] = {
+        {"zlib exact", Compression::ZLIB, compress(sixteen, 15), 16, true},
+        {"gzip exact", Compression::GZIP, compress(sixteen, 31), 16, true},
+        {"zlib one byte more than expected", Compression::ZLIB, compress(sixteen, 15), 15, false},
+        {"zlib one byte fewer than expected", Compression::ZLIB, compress(sixteen, 15), 17, false},
+        {"gzip one byte more than expected", Compression::GZIP, compress(sixteen, 31), 15, false},
+        {"an empty layer", Compression::ZLIB, compress({}, 15), 0, true},
+        {"data for an empty layer", Compression::ZLIB, compress(sixteen, 15), 0, false},
+        {"not compressed", Compression::ZLIB, sixteen, 16, false},
+        {"nothing at all", Compression::GZIP, {}, 16, false},
+        {"plain exact", Compression::NONE, sixteen, 16, true},
+        {"plain short", Compression::NONE, sixteen, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<unsigned char> out;
+        std::string error;
+        EXPECT_EQ(tmxdata::inflateExactly(c.in, c.compression, c.expected, out, error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(out, std::vector<unsigned char>(sixteen.begin(), sixteen.begin() + c.expected));
+        } else {
+            EXPECT_TRUE(out.empty());
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(TMXCsv, ReadsRowsWithLineBreaksAndATrailingComma) {
+    struct Case {
+        const char* text;
+        size_t tiles;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {"1,2,3,4", 4, {1, 2, 3, 4}},
+        {"\n1,2,\n3,4\n", 4, {1, 2, 3, 4}},
+        {" 1 , 2 ,\r\n 3 , 4 ,", 4, {1, 2, 3, 4}},
+        {"4294967295", 1, {4294967295u}},
+        {"", 0, {}},
+        {"  \n ", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<uint32_t> gids;
+        std::string error;
+        ASSERT_TRUE(tmxdata::decodeCsv(c.text, c.tiles, gids, error)) << error;
+        EXPECT_EQ(gids, c.expected);
+    }
+}
+
+TEST(TMXCsv, RefusesWrongCountsAndForeignText) {
+    struct Case {
+        const char* text;
+        size_t tiles;
+    } cases[] = {
+        {"1,2,3", 4}, {"1,2,3,4,5", 4}, {"1,,2,3", 3}, {"1;2", 2}, {"1,x", 2},
+        {"-1", 1},    {"+1", 1},        {"1.5", 1},    {"4294967296", 1}, {"", 1}, {"1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<uint32_t> gids;
+        std::string error;
+        EXPECT_FALSE(tmxdata::decodeCsv(c.text, c.tiles, gids, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
