@@ -1,0 +1,73 @@
+// The hooks through which the game lets the host program start a level and
+// look into it: for --level, the level commands of a scenario (tap-start,
+// place), --trace and the level fields of --json.
+//
+// The game fills them in from a game-side file (a static registrar linked
+// into the host program), for example:
+//
+//   static const bool registered = [] {
+//       host::LevelHooks& h = host::levelHooks();
+//       h.createLevelScene = [](const std::string& map, int world, int level) { ... };
+//       ...
+//       return true;
+//   }();
+//
+// Header only, with no dependency on the host program, so that the game can
+// include it. Every hook is optional; an empty one means "not available", and
+// the host reports that no level scene exists. The hooks that look into a
+// level ask about the level running now and answer false / null when the
+// running scene is not a level. They are called between frames, never while
+// a frame runs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace host {
+
+struct HeroState {
+    float x = 0, y = 0;    // world-layer points
+    float vx = 0, vy = 0;  // metres per second
+    int tag = 0;           // the hero's state tag
+    bool dead = false;
+    bool shielded = false;
+    bool canTakeIcon = false;
+    std::vector<int> stack;  // the action stack, bottom first
+    float scaleX = 1;        // negative when facing left
+};
+
+enum class LevelOutcome { Running, Won, Lost };
+
+struct LevelHooks {
+    // A new level-play scene for the map at `mapPath` (a resource name or a
+    // file path), world and level ids as the level select would set them
+    // (-1: not given, the game picks). Null when the map cannot be played.
+    std::function<engine::Scene*(const std::string& mapPath, int world, int levelId)> createLevelScene;
+    // The outcome of the running level; false when no level runs.
+    std::function<bool(LevelOutcome& outcome)> outcome;
+    std::function<bool(HeroState& hero)> heroState;
+    // Action code -> icons left in the dock, in dock order.
+    std::function<bool(std::vector<std::pair<int, int>>& dock)> dock;
+    // The dock icon of an action code, the start board's start button, and the
+    // world layer (whose transform maps world-layer points to the screen).
+    std::function<engine::Node*(int actionCode)> dockIcon;
+    std::function<engine::Node*()> startButton;
+    std::function<engine::Node*()> worldLayer;
+};
+
+// The one registry of the process.
+inline LevelHooks& levelHooks() {
+    static LevelHooks hooks;
+    return hooks;
+}
+
+}  // namespace host
