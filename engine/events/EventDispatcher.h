@@ -23,17 +23,18 @@
 
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 
 namespace engine {
 
 class Event;
-class EventListener;
 class EventListenerTouchOneByOne;
 class EventTouch;
 class Node;
@@ -51,6 +52,8 @@ public:
 
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node, bool recursive = false);
+    // Every listener of one kind (the touch listeners, say, leaving the back key).
+    void removeEventListenersForType(EventListener::Type type);
     void removeAllEventListeners();
 
     // Paused listeners stay registered but are skipped until resumed.
@@ -86,16 +89,20 @@ private:
 
     void addListener(EventListener* listener);
     bool canRegister(EventListener* listener) const;
-    void forEachListenerOf(Node* node, bool recursive, void (*apply)(EventListener*));
+    std::vector<EventListener*> listenersOf(Node* node, bool recursive) const;
+    // Marks the listener removed; it is released by the next sweep.
     void unregister(EventListener* listener);
-    // Listeners that may hear an event of the given kinds now, in priority order.
-    std::vector<EventListener*> orderedListeners(bool touch) const;
+    // Touch (or else keyboard) listeners still registered, in priority order.
+    std::vector<EventListener*> orderedListeners(bool touch);
     bool isLive(const EventListener* listener) const;
+    void dispatchTouchGroup(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& fingers);
     void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
     void deliverOneByOne(EventListenerTouchOneByOne* listener, TouchPhase phase, Touch* touch,
                          EventTouch& event, bool& consumed);
     void beginDelivery() { ++_deliveryDepth; }
     void endDelivery();
+    // Drops removed listeners and admits pending ones, unless a delivery is under way.
+    void sweepIfIdle();
 
     std::vector<EventListener*> _listeners;  // retained
     std::vector<EventListener*> _pending;    // added during a delivery, retained
