@@ -7,6 +7,7 @@
 // in debug builds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
