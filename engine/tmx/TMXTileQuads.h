@@ -31,6 +31,11 @@ struct TMXTileQuad {
 // The image size of a tileset in pixels (the loaded texture's, when there is one).
 using TMXImageSizeFor = std::function<Size(size_t tilesetIndex)>;
 
+// The quad of one cell, given the image size of every tileset (by index);
+// false when the cell is empty, outside the layer or its tile cannot be drawn.
+bool buildTileQuad(const TMXMapInfo& map, const TMXLayerInfo& layer, int column, int row,
+                   const std::vector<Size>& imageSizes, TMXTileQuad& quad);
+
 // One quad per non-empty tile whose tileset has an image of usable size, in
 // file order (row by row from the top). Tiles of unknown gids are left out.
 std::vector<TMXTileQuad> buildTileQuads(const TMXMapInfo& map, const TMXLayerInfo& layer,
