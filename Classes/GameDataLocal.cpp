@@ -136,4 +136,8 @@ void GameDataLocal::ResetInMemoryState() {
     m_isGameEnd = true;
     m_isShowPauseScene = m_didEnterForeground = m_callShopInGameResult = false;
     m_musicType = m_soundType = 0;
+    for (engine::WeakRef<engine::Node>* handle :
+         {&m_titleLife, &m_imgLife, &m_titleGold, &m_imgGold, &m_titleDiamond, &m_imgDiamond}) {
+        handle->reset(nullptr);
+    }
 }

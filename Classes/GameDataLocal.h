@@ -13,9 +13,28 @@
 
 #include <string>
 
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
 class GameDataLocal {
 public:
     static GameDataLocal* sharedGameDataLocal();
+
+    // --- the level select's resource labels and icons -------------------
+    // Not owned: each handle becomes null by itself when its node is
+    // destroyed, so a shop opened later never reaches a node that has gone.
+    virtual engine::Node* getResourceTitleLife() { return m_titleLife.get(); }
+    virtual void setResourceTitleLife(engine::Node* node) { m_titleLife.reset(node); }
+    virtual engine::Node* getResourceIMGLife() { return m_imgLife.get(); }
+    virtual void setResourceIMGLife(engine::Node* node) { m_imgLife.reset(node); }
+    virtual engine::Node* getResourceTitleGold() { return m_titleGold.get(); }
+    virtual void setResourceTitleGold(engine::Node* node) { m_titleGold.reset(node); }
+    virtual engine::Node* getResourceIMGGold() { return m_imgGold.get(); }
+    virtual void setResourceIMGGold(engine::Node* node) { m_imgGold.reset(node); }
+    virtual engine::Node* getResourceTitleDiamond() { return m_titleDiamond.get(); }
+    virtual void setResourceTitleDiamond(engine::Node* node) { m_titleDiamond.reset(node); }
+    virtual engine::Node* getResourceIMGDiamond() { return m_imgDiamond.get(); }
+    virtual void setResourceIMGDiamond(engine::Node* node) { m_imgDiamond.reset(node); }
 
     // --- saved integers -------------------------------------------------
     void SaveDataInt(const std::string& key, int value);
@@ -65,8 +84,10 @@ public:
     bool GetSoundType();
     void SetSoundType(bool on);
 
+    // True while no level is being played (before the first, and once won or lost).
     virtual bool getIsGameEnd() { return m_isGameEnd; }
     virtual void setIsGameEnd(bool b) { m_isGameEnd = b; }
+    // True while the pause layer exists.
     virtual bool getIsShowPauseScene() { return m_isShowPauseScene; }
     virtual void setIsShowPauseScene(bool b) { m_isShowPauseScene = b; }
 
@@ -80,6 +101,13 @@ protected:
 
 private:
     static GameDataLocal* m_mySingleton;
+
+    engine::WeakRef<engine::Node> m_titleLife;
+    engine::WeakRef<engine::Node> m_imgLife;
+    engine::WeakRef<engine::Node> m_titleGold;
+    engine::WeakRef<engine::Node> m_imgGold;
+    engine::WeakRef<engine::Node> m_titleDiamond;
+    engine::WeakRef<engine::Node> m_imgDiamond;
 
     std::string m_currentLevel;
     int m_worldID = 0;

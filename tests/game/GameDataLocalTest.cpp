@@ -170,4 +170,64 @@ TEST(InMemoryState, IsSharedByEveryCallerAndNeverSaved) {
     EXPECT_TRUE(engine::UserDefault::getInstance()->entries().empty());
 }
 
+struct ResourceHandle {
+    const char* name;
+    engine::Node* (GameDataLocal::*get)();
+    void (GameDataLocal::*set)(engine::Node*);
+};
+
+const ResourceHandle kResourceHandles[] = {
+    {"title life", &GameDataLocal::getResourceTitleLife, &GameDataLocal::setResourceTitleLife},
+    {"image life", &GameDataLocal::getResourceIMGLife, &GameDataLocal::setResourceIMGLife},
+    {"title gold", &GameDataLocal::getResourceTitleGold, &GameDataLocal::setResourceTitleGold},
+    {"image gold", &GameDataLocal::getResourceIMGGold, &GameDataLocal::setResourceIMGGold},
+    {"title diamond", &GameDataLocal::getResourceTitleDiamond, &GameDataLocal::setResourceTitleDiamond},
+    {"image diamond", &GameDataLocal::getResourceIMGDiamond, &GameDataLocal::setResourceIMGDiamond},
+};
+
+// A node owned only by the test: destroyed by release().
+engine::Node* ownedNode() {
+    engine::Node* node = engine::Node::create();
+    node->retain();
+    engine::AutoreleasePool::getInstance()->clear();
+    return node;
+}
+
+TEST(ResourceHandles, StartNullAndKeepNoReference) {
+    SavedDataSandbox sandbox;
+    for (const ResourceHandle& h : kResourceHandles) {
+        EXPECT_EQ((sandbox.data()->*h.get)(), nullptr) << h.name;
+        engine::Node* node = ownedNode();
+        (sandbox.data()->*h.set)(node);
+        EXPECT_EQ((sandbox.data()->*h.get)(), node) << h.name;
+        EXPECT_EQ(node->getReferenceCount(), 1u) << h.name;
+        (sandbox.data()->*h.set)(nullptr);
+        EXPECT_EQ((sandbox.data()->*h.get)(), nullptr) << h.name;
+        node->release();
+    }
+}
+
+TEST(ResourceHandles, BecomeNullWhenTheirNodeIsDestroyed) {
+    SavedDataSandbox sandbox;
+    for (const ResourceHandle& h : kResourceHandles) {
+        engine::Node* node = ownedNode();
+        (sandbox.data()->*h.set)(node);
+        node->release();
+        EXPECT_EQ((sandbox.data()->*h.get)(), nullptr) << h.name;
+    }
+}
+
+TEST(ResourceHandles, AreIndependentOfEachOther) {
+    SavedDataSandbox sandbox;
+    engine::Node* label = ownedNode();
+    engine::Node* icon = ownedNode();
+    sandbox.data()->setResourceTitleGold(label);
+    sandbox.data()->setResourceIMGGold(icon);
+    label->release();
+    EXPECT_EQ(sandbox.data()->getResourceTitleGold(), nullptr);
+    EXPECT_EQ(sandbox.data()->getResourceIMGGold(), icon);
+    icon->release();
+    EXPECT_EQ(sandbox.data()->getResourceIMGGold(), nullptr);
+}
+
 }  // namespace
