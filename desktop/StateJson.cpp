@@ -1,0 +1,59 @@
+#include "StateJson.h"
+
+namespace host {
+
+const char* outcomeName(LevelOutcome outcome) {
+    switch (outcome) {
+        case LevelOutcome::Won: return "won";
+        case LevelOutcome::Lost: return "lost";
+        case LevelOutcome::Running: break;
+    }
+    return "running";
+}
+
+nlohmann::ordered_json heroJson(const HeroState& hero) {
+    nlohmann::ordered_json j;
+    j["x"] = hero.x;
+    j["y"] = hero.y;
+    j["vx"] = hero.vx;
+    j["vy"] = hero.vy;
+    j["tag"] = hero.tag;
+    j["dead"] = hero.dead;
+    j["shielded"] = hero.shielded;
+    j["can_take_icon"] = hero.canTakeIcon;
+    j["stack"] = hero.stack;
+    j["scale_x"] = hero.scaleX;
+    return j;
+}
+
+nlohmann::ordered_json stateJson(const HostState& state) {
+    nlohmann::ordered_json j;
+    j["frame"] = state.frame;
+    j["scene"] = state.scene;
+    if (state.outcome) j["outcome"] = outcomeName(*state.outcome);
+    if (state.hero) j["hero"] = heroJson(*state.hero);
+    if (state.level) {
+        const LevelFigures& l = *state.level;
+        j["level"] = {{"world", l.world},           {"level", l.level},
+                      {"time_second", l.timeSecond}, {"used_actions", l.usedActions},
+                      {"limit_action", l.limitAction}, {"limit_time", l.limitTime}};
+    }
+    if (state.dock) {
+        nlohmann::ordered_json dock = nlohmann::ordered_json::object();
+        for (const auto& [code, left] : *state.dock) dock[std::to_string(code)] = left;
+        j["dock"] = dock;
+    }
+    if (state.includeSaved) {
+        nlohmann::ordered_json saved = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : state.saved) saved[key] = value;
+        j["saved"] = saved;
+    }
+    if (state.render) {
+        j["render"] = {{"draw_calls", state.render->drawCalls},
+                       {"quads", state.render->quads},
+                       {"textures", state.render->textures}};
+    }
+    return j;
+}
+
+}  // namespace host
