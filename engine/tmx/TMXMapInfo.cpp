@@ -598,17 +598,22 @@ bool TMXTilesetInfo::getRectForGID(uint32_t gid, Rect& rect) const {
 bool TMXMapInfo::parseXML(const std::string& xml, const std::string& resourcePath, const FileReader& reader,
                           const std::string& fileName) {
     *this = TMXMapInfo();
-    TMXMapParser parser(*this, reader, fileName);
-    return parser.parse(xml, resourcePath);
+    bool parsed = TMXMapParser(*this, reader, fileName).parse(xml, resourcePath);
+    for (size_t i = 0; i < _tilesets.size(); ++i) _tilesetsByFirstGid.push_back(i);
+    // Stable: of two sets with the same first gid, the later one in the file answers.
+    std::stable_sort(_tilesetsByFirstGid.begin(), _tilesetsByFirstGid.end(),
+                     [this](size_t a, size_t b) { return _tilesets[a].firstGid < _tilesets[b].firstGid; });
+    return parsed;
 }
 
 const TMXTilesetInfo* TMXMapInfo::getTilesetForGID(uint32_t gid) const {
-    const TMXTilesetInfo* best = nullptr;
     uint32_t tile = gid & ~TMX_TILE_FLAGS_MASK;
-    for (const TMXTilesetInfo& tileset : _tilesets) {
-        if (tileset.firstGid <= tile && (!best || tileset.firstGid > best->firstGid)) best = &tileset;
-    }
-    return best && best->containsGID(tile) ? best : nullptr;
+    // The last set whose first gid is not above the tile.
+    auto after = std::upper_bound(_tilesetsByFirstGid.begin(), _tilesetsByFirstGid.end(), tile,
+                                  [this](uint32_t t, size_t i) { return t < _tilesets[i].firstGid; });
+    if (after == _tilesetsByFirstGid.begin()) return nullptr;
+    const TMXTilesetInfo& tileset = _tilesets[*(after - 1)];
+    return tileset.containsGID(tile) ? &tileset : nullptr;
 }
 
 std::string TMXMapInfo::resolvePath(const std::string& folder, const std::string& name) {

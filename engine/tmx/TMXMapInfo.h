@@ -125,6 +125,7 @@ private:
     std::vector<TMXTilesetInfo> _tilesets;
     std::vector<TMXLayerInfo> _layers;
     RefVector<TMXObjectGroup> _objectGroups;
+    std::vector<size_t> _tilesetsByFirstGid;  // indices into _tilesets, for binary search
 };
 
 }  // namespace engine

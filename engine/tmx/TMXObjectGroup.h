@@ -15,7 +15,6 @@
 // changes to a group to reach the map file.
 #pragma once
 
-#include <cstddef>  // Ref.h uses size_t without including it
 #include <string>
 
 #include "engine/base/Ref.h"

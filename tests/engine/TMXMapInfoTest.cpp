@@ -652,6 +652,31 @@ TEST(TMXTilesets, TheGridOfAnOldTilesetFollowsFromItsImageSize) {
     EXPECT_EQ(map.getTilesetForGID(15), nullptr);
 }
 
+TEST(TMXTilesets, TilesetsListedOutOfOrderStillAnswerTheirGids) {
+    auto tileset = [](const char* name, int firstGid, int count) {
+        return "<tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"" + name +
+               "\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"" + std::to_string(count) + "\" columns=\"1\"/>";
+    };
+    std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">" + tileset("c", 100, 5) +
+                      tileset("a", 1, 10) + tileset("b", 20, 3) + "</map>";
+    TMXMapInfo map = parse(xml);
+    struct Case {
+        uint32_t gid;
+        const char* set;  // nullptr: in no set
+    } cases[] = {{0, nullptr}, {1, "a"}, {10, "a"}, {11, nullptr}, {19, nullptr}, {20, "b"}, {22, "b"},
+                 {23, nullptr}, {100, "c"}, {104, "c"}, {105, nullptr}, {0x80000015u, "b"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gid);
+        const TMXTilesetInfo* found = map.getTilesetForGID(c.gid);
+        if (c.set) {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->name, c.set);
+        } else {
+            EXPECT_EQ(found, nullptr);
+        }
+    }
+}
+
 TEST(TMXTilesets, TilesetFilesThatCannotBeUsedAreSkippedWithALogLine) {
     struct Case {
         const char* label;
