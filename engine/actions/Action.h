@@ -9,6 +9,15 @@
 //
 // clone() answers a fresh copy that has not started; reverse() the reversed
 // action where one exists, or null. Both answer autoreleased objects.
+//
+// Time: the first step after startWithTarget shows the start state (t = 0);
+// each later step adds its dt, and the step that reaches the duration shows
+// t = 1 exactly (a time within a microsecond of the end counts as the end, so
+// that a 1-second action fed 1/60-second frames ends on exactly the 60th step
+// after the first). A zero-duration interval action completes in its first
+// step. Composite actions drive their children through update(t) only.
+//
+// Callers must not run one action object on two targets at once; clone it.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -34,6 +43,7 @@ public:
     virtual void update(float t);
     virtual bool isDone() const;
 
+    // The target while the action runs; null before it starts and after stop().
     Node* getTarget() const { return _target; }
     void setTarget(Node* target) { _target = target; }
     Node* getOriginalTarget() const { return _originalTarget; }
@@ -59,8 +69,10 @@ protected:
 
 class ActionInterval : public FiniteTimeAction {
 public:
+    // Negative durations count as zero.
     bool initWithDuration(float seconds);
-    float getElapsed() const { return _elapsed; }
+    // Seconds since the first step.
+    float getElapsed() const { return static_cast<float>(_elapsed); }
     bool isDone() const override;
     void step(float dt) override;
     void startWithTarget(Node* target) override;
@@ -68,7 +80,9 @@ public:
     ActionInterval* reverse() const override { return nullptr; }
 
 protected:
-    float _elapsed = 0.0f;
+    // Kept in double so that long actions (a 36-second turn) do not drift
+    // while thousands of frame times are summed.
+    double _elapsed = 0.0;
     bool _firstTick = true;
 };
 

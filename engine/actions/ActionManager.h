@@ -2,10 +2,21 @@
 //
 // The manager retains each running action and its target while the action
 // runs. Removing actions, or the target itself, from inside an action's step
-// is safe: removal during update only marks the action, and the manager drops
-// marked actions when it reaches a safe point.
+// is safe: removal stops the action at once (stop() is called and it is never
+// stepped again) but only marks it, and the manager releases marked actions,
+// and targets left without actions, when it reaches a safe point (the end of
+// update, or the end of the outermost removal call).
+//
+// A target paused with pauseTarget keeps its actions but they do not advance.
+// Pausing applies to targets that have actions; a target without actions
+// takes its paused state from the `paused` argument of its next addAction
+// (Node::runAction passes "not running").
+//
+// Callers must not add an action that is already running; clone it instead
+// (refused with a log line).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -20,29 +31,49 @@ public:
     ActionManager() = default;
     ~ActionManager() override;
 
+    // Starts `action` on `target` (startWithTarget is called here).
     void addAction(Action* action, Node* target, bool paused);
     void removeAllActions();
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
+    // The first running action of `target` with this tag.
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
 
     // Steps every action of unpaused targets by dt seconds, in the order in
     // which targets first received an action and, per target, in the order
-    // the actions were added.
+    // the actions were added. Actions added during the update are stepped in
+    // the same update if their target comes later or is the one being stepped.
     void update(float dt);
 
 private:
-    struct Entry;
+    struct Slot {
+        Action* action;
+        bool removed;
+    };
+    struct Entry {
+        Node* target;
+        std::vector<Slot> slots;
+        bool paused;
+    };
+
     Entry* find(const Node* target) const;
+    // Marks a slot removed and stops its action.
+    void retire(Entry& entry, size_t slotIndex);
+    void lock() { ++_locks; }
+    void unlock();
     void purgeRemoved();
+
     std::vector<Entry*> _entries;
-    int _updating = 0;
+    int _locks = 0;
+    bool _hasRemoved = false;
 };
 
 }  // namespace engine
