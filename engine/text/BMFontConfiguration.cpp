@@ -56,11 +56,12 @@ FntLine splitLine(const std::string& text) {
     return line;
 }
 
-// A numeric field: missing or not a number reads 0; a number that does not fit
-// an int is reported so that the line can be refused.
+// A numeric field: missing or not a number reads 0 (and is not `present`); a
+// number that does not fit an int is reported so that the line can be refused.
 struct Number {
     long value = 0;
     bool fits = true;
+    bool present = false;
 };
 
 Number readNumber(const FntLine& line, const char* key) {
@@ -71,6 +72,7 @@ Number readNumber(const FntLine& line, const char* key) {
     char* end = nullptr;
     long value = std::strtol(text->c_str(), &end, 10);
     if (end == text->c_str()) return number;
+    number.present = true;
     if (errno == ERANGE || value > INT_MAX || value < INT_MIN) {
         number.fits = false;
         return number;
@@ -212,7 +214,7 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
         } else if (line.tag == "page") {
             Number id = readNumber(line, "id");
             const std::string* file = line.find("file");
-            if (!line.find("id") || !within(id, 0, MAX_PAGES - 1) || !file) {
+            if (!id.present || !within(id, 0, MAX_PAGES - 1) || !file) {
                 faults.add("page line without a valid id and file", lineNumber);
                 continue;
             }
@@ -224,15 +226,16 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
             if (_pageFiles.size() <= index) _pageFiles.resize(index + 1);
             _pageFiles[index] = folder + *file;
         } else if (line.tag == "char") {
-            if (!line.find("id")) {
-                faults.add("char line without an id", lineNumber);
-                continue;
-            }
             Number id = readNumber(line, "id");
             Number x = readNumber(line, "x"), y = readNumber(line, "y");
             Number width = readNumber(line, "width"), height = readNumber(line, "height");
             Number xOffset = readNumber(line, "xoffset"), yOffset = readNumber(line, "yoffset");
             Number xAdvance = readNumber(line, "xadvance"), page = readNumber(line, "page");
+            // Every writer of the format emits these; a line without them was cut short.
+            if (!id.present || !x.present || !y.present || !width.present || !height.present || !xAdvance.present) {
+                faults.add("char line cut short or without numbers", lineNumber);
+                continue;
+            }
             if (!within(id, 0, MAX_GLYPH_ID)) {
                 faults.add("char id outside the Unicode range", lineNumber);
                 continue;
@@ -265,7 +268,7 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
         } else if (line.tag == "kerning") {
             Number first = readNumber(line, "first"), second = readNumber(line, "second");
             Number amount = readNumber(line, "amount");
-            if (!line.find("first") || !line.find("second") || !within(first, 0, MAX_GLYPH_ID) ||
+            if (!first.present || !second.present || !amount.present || !within(first, 0, MAX_GLYPH_ID) ||
                 !within(second, 0, MAX_GLYPH_ID) || !within(amount, -MAX_PIXELS, MAX_PIXELS)) {
                 faults.add("kerning line with impossible numbers", lineNumber);
                 continue;

@@ -6,10 +6,12 @@
 // Lines understood: info (face, size), common (lineHeight, base, scaleW,
 // scaleH, pages), page (id, file), char (id, x, y, width, height, xoffset,
 // yoffset, xadvance, page) and kerning (first, second, amount); others are
-// ignored. The file is untrusted: unknown keys are ignored, missing keys read
-// 0, and lines with impossible values (negative sizes, a glyph id past the
-// Unicode range, a page id past the page limit, numbers too large for a
-// texture) are skipped with one log line per file and kind of fault. Page file
+// ignored. The file is untrusted: unknown keys are ignored, optional keys
+// (offsets, page) read 0 when missing, and lines cut short (a char without
+// its id, position, size or advance) or with impossible values (negative
+// sizes, a glyph id past the Unicode range, a page id past the page limit,
+// numbers too large for a texture) are skipped with one log line per file and
+// kind of fault. Page file
 // names are taken relative to the .fnt file's folder; names that climb out of
 // it or are absolute are refused.
 //
