@@ -1,13 +1,23 @@
 // Resource lookup. Every name is resolved against the resource root through
 // the search paths, in order; the game sets them to "2048x1536" and "" (the
-// root itself). A name that would leave the root ("..", or an absolute path
-// outside it) is refused with a log line and resolves to "".
+// root itself). The default root is the current directory at first use, the
+// default search paths just "".
+//
+// Every lookup stays under the resource root. A relative name that climbs
+// above its starting folder ("../x", "a/../../x") is refused with a log line
+// and resolves to ""; so is an absolute path outside the root. Symbolic links
+// are followed before the check, so a link inside the root that points out
+// of it is refused too. Names may climb inside the root ("2048x1536/../x").
 //
 // Absolute paths inside the root are accepted as they are. Tools and tests
 // that must read a file elsewhere (a level file given on the command line)
 // widen the root with setResourceRoot or use addAllowedRoot.
+//
+// Lookups (every const method) may run on any thread; set the root and the
+// search paths before other threads start reading.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,29 +29,47 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
+    // Made absolute and canonical (symbolic links resolved).
     void setResourceRoot(const std::string& directory);
     const std::string& getResourceRoot() const { return _root; }
     // Another directory whose files may be opened by absolute path (e.g. the
     // folder of a level passed to the host program).
     void addAllowedRoot(const std::string& directory);
 
+    // Relative entries are under the root, "" is the root itself. An entry
+    // that leaves the root is dropped with a log line.
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
 
-    // The full path of the first existing match, or "" (refused or not found).
+    // The full path of the first regular file found, or "" (refused or not found).
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // Missing or refused files log a line and answer empty.
     std::string getStringFromFile(const std::string& name) const;
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
 
     // Property lists (XML or binary) through libplist. A missing or malformed
-    // file, or a root of the other kind, logs a line and answers an empty container.
+    // file, or a root of the other kind, logs a line and answers an empty
+    // container. Dictionaries become ValueMap, arrays ValueVector; integers
+    // Value(int) (Value(double) beyond the int range), reals Value(double),
+    // booleans, strings; a date becomes its ISO 8601 UTC text
+    // ("2026-12-22T23:31:15Z"), data its base64 text (as it is spelled in an
+    // XML list), a uid its integer. Nesting deeper than 256 levels is cut off
+    // with a log line.
     ValueMap getValueMapFromFile(const std::string& name) const;
     ValueVector getValueVectorFromFile(const std::string& name) const;
     ValueMap getValueMapFromData(const std::vector<unsigned char>& data) const;
+    ValueVector getValueVectorFromData(const std::vector<unsigned char>& data) const;
+
+    // Back to the defaults (current directory, search path ""), for tests.
+    void reset();
 
 private:
-    bool isAllowed(const std::string& fullPath) const;
+    FileUtils();
+    bool isAllowed(const std::string& canonicalPath) const;
+    bool isUnderRoot(const std::string& canonicalPath) const;
+
+    mutable std::mutex _mutex;
     std::string _root;
     std::vector<std::string> _allowedRoots;
     std::vector<std::string> _searchPaths{""};
