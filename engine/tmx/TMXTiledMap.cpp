@@ -1,5 +1,8 @@
 #include "engine/tmx/TMXTiledMap.h"
 
+#include <cstdint>
+#include <filesystem>
+
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -14,9 +17,21 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
+// Larger map or tileset files are refused before they are read: the biggest
+// map the loader accepts fits in far less.
+constexpr std::uintmax_t kMaxFileBytes = 128u << 20;
+
 bool readResource(const std::string& name, std::string& contents) {
     FileUtils* files = FileUtils::getInstance();
-    if (!files->isFileExist(name)) return false;
+    std::string path = files->fullPathForFilename(name);
+    if (path.empty()) return false;
+    std::error_code error;
+    std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (error) return false;
+    if (bytes > kMaxFileBytes) {
+        engine::log("TMX: %s is too large to be a map (%ju bytes)", name.c_str(), bytes);
+        return false;
+    }
     contents = files->getStringFromFile(name);
     return true;
 }
@@ -54,10 +69,12 @@ void TMXTiledMap::build(const std::string& xml, const std::string& resourcePath,
 
     // Only images that some layer shows are loaded.
     std::vector<bool> used(info->getTilesets().size(), false);
+    const TMXTilesetInfo* last = nullptr;  // neighbouring cells mostly share a set
     for (const TMXLayerInfo& layer : info->getLayers()) {
         for (uint32_t gid : layer.gids) {
-            const TMXTilesetInfo* tileset = info->getTilesetForGID(gid);
-            if (tileset) used[static_cast<size_t>(tileset - info->getTilesets().data())] = true;
+            if ((gid & ~TMX_TILE_FLAGS_MASK) == 0 || (last && last->containsGID(gid))) continue;
+            last = info->getTilesetForGID(gid);
+            if (last) used[static_cast<size_t>(last - info->getTilesets().data())] = true;
         }
     }
     std::vector<Texture2D*> textures;
