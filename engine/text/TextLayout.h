@@ -1,0 +1,44 @@
+// Line breaking and pen placement shared by every kind of label. Works on
+// Unicode code points and a font's measures, in the font's units.
+//
+// Lines break at '\n' and, when maxLineWidth > 0, before a word that would
+// pass it (at the last space of the line, which is dropped with the spaces
+// before it); a word wider than the line is broken between characters. A
+// line's width is the pen position after its last character.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// UTF-8 to code points; each malformed byte becomes U+FFFD.
+std::vector<uint32_t> decodeUtf8(const std::string& text);
+
+struct TextMeasures {
+    // Pen movement after `code`.
+    std::function<float(uint32_t code)> advance;
+    // Extra movement between `previous` and `code` (0 when none).
+    std::function<float(uint32_t previous, uint32_t code)> kerning;
+};
+
+struct PlacedCharacter {
+    uint32_t code = 0;
+    int line = 0;
+    float penX = 0.0f;  // from the line's left end, kerning applied
+};
+
+struct TextLayout {
+    std::vector<PlacedCharacter> characters;  // without the '\n's and dropped spaces
+    std::vector<float> lineWidths;
+    float width = 0.0f;  // the widest line
+
+    int getLineCount() const { return static_cast<int>(lineWidths.size()); }
+};
+
+// An empty text has no line.
+TextLayout layoutText(const std::vector<uint32_t>& codes, float maxLineWidth, const TextMeasures& measures);
+
+}  // namespace engine
