@@ -1,0 +1,191 @@
+#include "engine/base/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Absorbs float rounding in accumulated frame times (see the header).
+constexpr double DUE_TOLERANCE_SECONDS = 1e-6;
+}  // namespace
+
+Scheduler::~Scheduler() {
+    for (Entry* entry : _entries) delete entry;
+}
+
+void Scheduler::schedule(SchedulerCallback callback, void* target, float intervalSeconds, unsigned int repeat,
+                         float delaySeconds, bool paused, const std::string& key, Ref* owner) {
+    if (!callback || !target) return;
+    if (Entry* old = findLive(target, Kind::TIMER, &key)) markRemoved(*old);
+    if (Entry* old = findLive(target, Kind::PER_FRAME, &key)) markRemoved(*old);
+    Entry entry;
+    entry.interval = std::max(0.0f, intervalSeconds);
+    entry.delay = std::max(0.0f, delaySeconds);
+    entry.repeat = repeat;
+    entry.kind = (entry.interval == 0.0 && entry.delay == 0.0 && repeat == REPEAT_FOREVER) ? Kind::PER_FRAME
+                                                                                             : Kind::TIMER;
+    entry.target = target;
+    entry.owner = owner;
+    entry.key = key;
+    entry.callback = std::move(callback);
+    add(std::move(entry));
+    if (paused) pauseTarget(target);
+}
+
+void Scheduler::schedule(SchedulerCallback callback, void* target, float intervalSeconds, bool paused,
+                         const std::string& key, Ref* owner) {
+    schedule(std::move(callback), target, intervalSeconds, REPEAT_FOREVER, 0.0f, paused, key, owner);
+}
+
+void Scheduler::scheduleUpdate(SchedulerCallback update, void* target, int priority, bool paused, Ref* owner) {
+    if (!update || !target) return;
+    if (!findLive(target, Kind::UPDATE, nullptr)) {
+        Entry entry;
+        entry.kind = Kind::UPDATE;
+        entry.target = target;
+        entry.owner = owner;
+        entry.priority = priority;
+        entry.callback = std::move(update);
+        add(std::move(entry));
+    }
+    if (paused) pauseTarget(target);
+}
+
+void Scheduler::add(Entry entry) {
+    entry.fresh = _updating > 0;
+    _entries.push_back(new Entry(std::move(entry)));
+}
+
+void Scheduler::markRemoved(Entry& entry) {
+    entry.removed = true;
+    if (_updating == 0) purge();
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    for (Entry* entry : _entries) {
+        if (!entry->removed && entry->target == target && entry->kind != Kind::UPDATE && entry->key == key) {
+            entry->removed = true;
+        }
+    }
+    if (_updating == 0) purge();
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    if (Entry* entry = findLive(target, Kind::UPDATE, nullptr)) markRemoved(*entry);
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    for (Entry* entry : _entries) {
+        if (entry->target == target) entry->removed = true;
+    }
+    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target), _pausedTargets.end());
+    if (_updating == 0) purge();
+}
+
+void Scheduler::unscheduleAll() {
+    for (Entry* entry : _entries) entry->removed = true;
+    _pausedTargets.clear();
+    if (_updating == 0) purge();
+}
+
+bool Scheduler::isScheduled(const std::string& key, void* target) const {
+    return findLive(target, Kind::TIMER, &key) || findLive(target, Kind::PER_FRAME, &key);
+}
+
+bool Scheduler::isUpdateScheduled(void* target) const { return findLive(target, Kind::UPDATE, nullptr) != nullptr; }
+
+void Scheduler::pauseTarget(void* target) {
+    if (!isTargetPaused(target)) _pausedTargets.push_back(target);
+}
+
+void Scheduler::resumeTarget(void* target) {
+    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target), _pausedTargets.end());
+}
+
+bool Scheduler::isTargetPaused(void* target) const {
+    return std::find(_pausedTargets.begin(), _pausedTargets.end(), target) != _pausedTargets.end();
+}
+
+size_t Scheduler::getEntryCount() const {
+    return static_cast<size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry* e) { return !e->removed; }));
+}
+
+Scheduler::Entry* Scheduler::findLive(void* target, Kind kind, const std::string* key) {
+    for (Entry* entry : _entries) {
+        if (!entry->removed && entry->target == target && entry->kind == kind && (!key || entry->key == *key)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+const Scheduler::Entry* Scheduler::findLive(void* target, Kind kind, const std::string* key) const {
+    return const_cast<Scheduler*>(this)->findLive(target, kind, key);
+}
+
+void Scheduler::update(float dt) {
+    ++_updating;
+    for (Entry* entry : _entries) entry->fresh = false;
+
+    // Entries may be appended while we run; index into a snapshot of the
+    // pointers taken now, which stay valid because removal only marks.
+    std::vector<Entry*> updates;
+    std::vector<Entry*> perFrame;
+    std::vector<Entry*> timers;
+    for (Entry* entry : _entries) {
+        if (entry->removed) continue;
+        switch (entry->kind) {
+            case Kind::UPDATE: updates.push_back(entry); break;
+            case Kind::PER_FRAME: perFrame.push_back(entry); break;
+            case Kind::TIMER: timers.push_back(entry); break;
+        }
+    }
+    std::stable_sort(updates.begin(), updates.end(),
+                     [](const Entry* a, const Entry* b) { return a->priority < b->priority; });
+
+    for (auto* list : {&updates, &perFrame, &timers}) {
+        for (Entry* entry : *list) {
+            if (entry->removed || entry->fresh || isTargetPaused(entry->target)) continue;
+            runEntry(*entry, dt);
+        }
+    }
+    --_updating;
+    if (_updating == 0) purge();
+}
+
+void Scheduler::runEntry(Entry& entry, float dt) {
+    float callbackDt = dt;
+    if (entry.kind == Kind::TIMER) {
+        entry.elapsed += dt;
+        double due = entry.started ? entry.interval : (entry.delay > 0.0 ? entry.delay : entry.interval);
+        if (entry.elapsed + DUE_TOLERANCE_SECONDS < due) return;
+        callbackDt = static_cast<float>(entry.elapsed);
+        entry.elapsed = std::max(0.0, entry.elapsed - due);
+        // At most one run per frame: leftover time beyond one interval is dropped.
+        if (entry.interval > 0.0) entry.elapsed = std::min(entry.elapsed, entry.interval);
+        else entry.elapsed = 0.0;
+        entry.started = true;
+        ++entry.runs;
+        if (entry.repeat != REPEAT_FOREVER && entry.runs > entry.repeat) entry.removed = true;
+    }
+    // Entries are only marked during an update, never freed or reassigned, so
+    // the callback stays valid even if it unschedules itself. The owner is
+    // held so that the callback may remove its own node.
+    Ref* owner = entry.owner;
+    if (owner) owner->retain();
+    entry.callback(callbackDt);
+    if (owner) owner->release();
+}
+
+void Scheduler::purge() {
+    std::vector<Entry*> live;
+    live.reserve(_entries.size());
+    for (Entry* entry : _entries) {
+        if (entry->removed) delete entry;
+        else live.push_back(entry);
+    }
+    _entries.swap(live);
+}
+
+}  // namespace engine

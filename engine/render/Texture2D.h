@@ -1,0 +1,60 @@
+// A picture that sprites draw from. Its pixel size is known without a window
+// (read from the file header when the texture is made); its RGBA pixels are
+// decoded on first demand, for backends that draw. Textures made from a
+// file remember it (getPath) so that dumps and caches can name them.
+//
+// One texture pixel is one design point: getContentSize() equals the pixel
+// size. A texture whose file is missing or broken is never made (the cache
+// answers null); one whose pixels later fail to decode answers empty pixels.
+//
+// Backends hang their own data (an SDL texture) on a texture with
+// setDeviceData; it is destroyed with the texture. Do not change the
+// pixels' size behind the texture's back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // Reads the file's header; null (logged) when missing or not a picture.
+    static Texture2D* createWithFile(const std::string& path);
+    // From RGBA pixels (width * height * 4 bytes, top row first); null when
+    // the sizes do not match.
+    static Texture2D* createWithRGBA(int width, int height, std::vector<uint8_t> pixels);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
+    // The resolved file path, or "" for textures made from pixels.
+    const std::string& getPath() const { return _path; }
+
+    // Decoded on first call; empty when decoding fails.
+    const std::vector<uint8_t>& getPixels() const;
+    bool hasDecodedPixels() const { return _decoded; }
+
+    struct DeviceData {
+        virtual ~DeviceData() = default;
+    };
+    void setDeviceData(std::unique_ptr<DeviceData> data) { _deviceData = std::move(data); }
+    DeviceData* getDeviceData() const { return _deviceData.get(); }
+
+private:
+    Texture2D() = default;
+
+    std::string _path;
+    int _width = 0;
+    int _height = 0;
+    mutable std::vector<uint8_t> _pixels;
+    mutable bool _decoded = false;
+    std::unique_ptr<DeviceData> _deviceData;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/render/TextureCache.h"
+
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    std::string key = keyFor(path);
+    auto it = _textures.find(key);
+    if (it != _textures.end()) return it->second;
+    Texture2D* texture = Texture2D::createWithFile(path);
+    if (!texture) return nullptr;
+    texture->retain();
+    _textures[key] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!texture) return;
+    texture->retain();
+    auto it = _textures.find(key);
+    if (it != _textures.end()) it->second->release();
+    _textures[key] = texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = _textures.find(keyFor(path));
+    if (it == _textures.end()) it = _textures.find(path);
+    return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    auto it = _textures.find(keyFor(path));
+    if (it == _textures.end()) it = _textures.find(path);
+    if (it == _textures.end()) return;
+    Texture2D* texture = it->second;
+    _textures.erase(it);
+    texture->release();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second == texture) {
+            _textures.erase(it);
+            texture->release();
+            return;
+        }
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::vector<Texture2D*> unused;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            unused.push_back(it->second);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Texture2D* texture : unused) texture->release();
+}
+
+void TextureCache::removeAllTextures() {
+    std::unordered_map<std::string, Texture2D*> old;
+    old.swap(_textures);
+    for (auto& entry : old) entry.second->release();
+}
+
+}  // namespace engine

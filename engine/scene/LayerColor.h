@@ -1,0 +1,28 @@
+// A layer filled with one colour: an untextured quad over its content
+// rectangle. Without a size it covers the visible area. The colour's alpha
+// becomes the layer's opacity; opacity and colour cascade to children.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+class LayerColor : public Layer {
+public:
+    static LayerColor* create();
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+    bool initWithColor(const Color4B& color, float width, float height);
+    const char* getTypeName() const override { return "LayerColor"; }
+
+    void changeWidth(float width);
+    void changeHeight(float height);
+    void changeWidthAndHeight(float width, float height);
+
+    void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
+
+protected:
+    LayerColor();
+};
+
+}  // namespace engine
