@@ -1,9 +1,12 @@
-// Entry of the host program: parse the command line and hand over.
+// Entry of the host program: parse the command line and hand over to the
+// game run or the saved-data tool.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "HostOptions.h"
+#include "HostRun.h"
+#include "SaveTool.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -12,9 +15,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brambleway: %s\n%s", cl.error.c_str(), host::usageText());
         return 2;
     }
-    if (cl.mode == host::CommandLine::Mode::Help) {
-        std::fputs(host::usageText(), stdout);
-        return 0;
+    switch (cl.mode) {
+        case host::CommandLine::Mode::Help: std::fputs(host::usageText(), stdout); return 0;
+        case host::CommandLine::Mode::Save: return host::runSaveCommand(cl.save, stdout, stderr);
+        case host::CommandLine::Mode::Run: break;
     }
-    return 0;
+    return host::runGame(cl.run, stdout, stderr);
 }

@@ -1,0 +1,554 @@
+#include "HostRun.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "GameClock.h"
+#include "GameDataLocal.h"
+#include "HeadlessHostServices.h"
+#include "LevelHooks.h"
+#include "SavedData.h"
+#include "Scenario.h"
+#include "SceneQuery.h"
+#include "StateJson.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+#if __has_include("engine/backend/headless/HeadlessRunner.h") && __has_include("AppDelegate.h") && \
+    __has_include("engine/scene/Scene.h")
+#include "AppDelegate.h"
+#include "engine/backend/headless/HeadlessRunner.h"
+#include "engine/scene/Scene.h"
+#define BRAMBLEWAY_HOST_CAN_RUN 1
+#endif
+#ifdef BRAMBLEWAY_HAVE_SDL
+#include "engine/backend/sdl/SdlAudioEngine.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#endif
+
+#ifndef BRAMBLEWAY_DEFAULT_RESOURCES
+#define BRAMBLEWAY_DEFAULT_RESOURCES "Resources"
+#endif
+
+namespace host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The touch id of taps, tap-node, tap-start and place.
+constexpr int kScriptFinger = 0;
+// Without --frames a headless level run stops when its outcome is decided;
+// the level's own ten-minute clock bounds it, this only guards a game that
+// never decides (ten minutes and a half at 60 frames a second).
+constexpr long kLevelFrameCap = 37800;
+constexpr const char* kAtlasList = "Data/ListOfAtlases.plist";
+constexpr const char* kLoadingAtlas = "StoryBoard/spritesheet_bg_story_1.plist";
+
+// Draws nothing; the render queue still counts calls, quads and textures.
+class CountingRenderDevice : public engine::RenderDevice {
+public:
+    void beginFrame(const engine::Size&, const engine::Color4B&) override {}
+    void drawTriangles(const engine::Texture2D*, const std::vector<engine::Vertex>&,
+                       const std::vector<int>&) override {}
+    void endFrame() override {}
+};
+
+}  // namespace
+
+#ifdef BRAMBLEWAY_HOST_CAN_RUN
+
+namespace {
+
+struct Failure {
+    int status = 0;
+    std::string message;
+};
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+void printJsonLine(std::FILE* out, const nlohmann::ordered_json& j) {
+    std::string line = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::fprintf(out, "%s\n", line.c_str());
+    std::fflush(out);
+}
+
+
+class GameRun {
+public:
+    GameRun(const RunOptions& options, std::FILE* out, std::FILE* err) : _o(options), _out(out), _err(err) {}
+
+    int run() {
+        Failure f = prepare();
+        if (f.status == 0) f = play();
+        finish();
+        if (!f.message.empty()) std::fprintf(_err, "brambleway: %s\n", f.message.c_str());
+        return f.status;
+    }
+
+private:
+    // ---- set-up ---------------------------------------------------------
+
+    Failure prepare() {
+        if (!_o.scriptPath.empty()) {
+            std::string text;
+            if (!readFile(_o.scriptPath, text)) return {2, "--script: cannot read '" + _o.scriptPath + "'"};
+            ScenarioParseResult parsed = parseScenario(text);
+            if (!parsed.ok()) return {2, "scenario " + _o.scriptPath + " " + parsed.error};
+            _scenario = parsed.scenario;
+        }
+        std::string resources = _o.resources.empty() ? BRAMBLEWAY_DEFAULT_RESOURCES : _o.resources;
+        std::error_code ec;
+        if (!fs::is_directory(resources, ec)) {
+            return {2, std::string(_o.resources.empty() ? "the built asset pack" : "--resources") + ": no folder '" +
+                           resources + "'"};
+        }
+        engine::FileUtils::getInstance()->setResourceRoot(fs::absolute(resources, ec).lexically_normal().string());
+
+        std::string saveDir = _o.saveDir.empty() ? defaultSaveDirectory() : _o.saveDir;
+        std::string error;
+        if (!makeDirectories(saveDir, error)) return {2, "--save-dir: " + error};
+        engine::UserDefault::getInstance()->setStorageDirectory(saveDir);
+
+        if (!_o.levelPath.empty()) {
+            Failure f = resolveLevel();
+            if (f.status) return f;
+        }
+
+        bool wantsScreenshots = !_o.screenshots.empty();
+        for (const ScenarioCommand& c : _scenario.commands) wantsScreenshots |= c.op == ScenarioOp::Screenshot;
+        bool needWindow = !_o.headless || wantsScreenshots;
+#ifdef BRAMBLEWAY_HAVE_SDL
+        if (needWindow) {
+            _window = std::make_unique<engine::SdlWindow>();
+            engine::SdlWindow::Options wo;
+            wo.width = _o.windowWidth;
+            wo.height = _o.windowHeight;
+            wo.hidden = _o.headless;
+            if (!_window->open(wo)) return {3, "cannot open a window or a renderer here"};
+            if (!_window->isAccelerated()) engine::log("host: drawing with SDL's software renderer");
+        }
+        if (!_o.headless) _sdlAudio = std::make_unique<engine::SdlAudioEngine>();
+#else
+        if (needWindow) return {3, "this build has no SDL backend: no window and no screenshots"};
+#endif
+        // Headless runs stay silent and deterministic: the recording engine.
+        engine::AudioEngine::setInstance(_sdlAudio ? static_cast<engine::AudioEngine*>(_sdlAudio.get()) : &_silentAudio);
+        if (_o.headless) {
+            _hostServices = std::make_unique<HeadlessHostServices>(saveDir);
+        } else {
+            _hostServices = std::make_unique<engine::DesktopHostServices>(saveDir);
+        }
+        engine::HostServices::setInstance(_hostServices.get());
+        installClock();
+        return {};
+    }
+
+    Failure resolveLevel() {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::error_code ec;
+        // A name in the asset pack first, then a file path of the user's.
+        if (!files->fullPathForFilename(_o.levelPath).empty()) {
+            _levelMap = _o.levelPath;
+            return {};
+        }
+        if (fs::is_regular_file(_o.levelPath, ec)) {
+            fs::path full = fs::absolute(_o.levelPath, ec).lexically_normal();
+            files->addAllowedRoot(full.parent_path().string());
+            _levelMap = full.string();
+            return {};
+        }
+        return {2, "--level: no map '" + _o.levelPath + "' in the asset pack or on disk"};
+    }
+
+    void installClock() {
+        double interval = 1.0 / 60.0;
+        if (_o.clockEpoch) {
+            long long epoch = *_o.clockEpoch;
+            GameClock::setSource([this, epoch, interval] {
+                return epoch + static_cast<long long>(std::floor(static_cast<double>(_frame) * interval + _advanced));
+            });
+        } else {
+            GameClock::setSource([this] {
+                return static_cast<long long>(std::time(nullptr)) + static_cast<long long>(std::floor(_advanced));
+            });
+        }
+    }
+
+    // ---- the run --------------------------------------------------------
+
+    Failure play() {
+        _runner = std::make_unique<engine::HeadlessRunner>(
+            _app, engine::Size(static_cast<float>(_o.windowWidth), static_cast<float>(_o.windowHeight)));
+        engine::Director* director = engine::Director::getInstance();
+#ifdef BRAMBLEWAY_HAVE_SDL
+        if (_window) director->setRenderDevice(_window->getDevice());
+#endif
+        if (!director->getRenderDevice()) director->setRenderDevice(&_countingDevice);
+        _runner->launch();
+        if (!_levelMap.empty()) {
+            Failure f = startLevel();
+            if (f.status) return f;
+        }
+
+        _nextDue = std::chrono::steady_clock::now();
+        for (_frame = 0;; ++_frame) {
+            if (_o.frames && _frame >= *_o.frames) break;
+            if (!pumpWindow()) break;
+            Failure f = applyCommands();
+            if (f.status) return f;
+            _runner->stepFrame();
+            f = afterFrame();
+            if (f.status) return f;
+            if (director->hasEnded()) {
+                ++_frame;
+                break;
+            }
+            if (!_o.headless) pace();
+            if (!_o.frames && _o.headless && headlessRunIsOver()) {
+                ++_frame;
+                break;
+            }
+        }
+        return checkExpectation();
+    }
+
+    Failure startLevel() {
+        LevelHooks& hooks = levelHooks();
+        if (!hooks.createLevelScene) return {2, "--level: this build has no level-play scene"};
+        // The atlases a normal start has loaded by the time a level opens.
+        engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+        frames->addSpriteFramesWithFile(kLoadingAtlas);
+        for (const engine::Value& v : engine::FileUtils::getInstance()->getValueVectorFromFile(kAtlasList)) {
+            if (v.getType() == engine::Value::Type::STRING) frames->addSpriteFramesWithFile(v.asString());
+        }
+        engine::Scene* scene = hooks.createLevelScene(_levelMap, _o.world.value_or(-1), _o.levelId.value_or(-1));
+        if (!scene) return {2, "--level: the map '" + _o.levelPath + "' cannot be played"};
+        engine::Director::getInstance()->replaceScene(scene);
+        // The switch happens inside this frame; the level's own frames start next.
+        _runner->stepFrame();
+        return {};
+    }
+
+    bool pumpWindow() {
+#ifdef BRAMBLEWAY_HAVE_SDL
+        if (!_window || _o.headless) return true;
+        std::vector<engine::SdlInputEvent> events;
+        _window->pollEvents(events);
+        for (const engine::SdlInputEvent& e : events) {
+            switch (e.kind) {
+                case engine::SdlInputEvent::Kind::Touch: touch(e.phase, e.id, e.location); break;
+                case engine::SdlInputEvent::Kind::BackKey:
+                    if (e.pressed) _runner->keyBack();
+                    break;
+                case engine::SdlInputEvent::Kind::Background: _runner->enterBackground(); break;
+                case engine::SdlInputEvent::Kind::Foreground: _runner->enterForeground(); break;
+                case engine::SdlInputEvent::Kind::Resized: resize(); break;
+                case engine::SdlInputEvent::Kind::Quit: return false;
+            }
+        }
+#endif
+        return true;
+    }
+
+    void resize() {
+#ifdef BRAMBLEWAY_HAVE_SDL
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(_window->getDevice()->getRenderer(), &w, &h) != 0 || w <= 0 || h <= 0) return;
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        if (!view) return;
+        view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+#endif
+    }
+
+    void touch(engine::TouchPhase phase, int id, engine::Vec2 at) {
+        switch (phase) {
+            case engine::TouchPhase::BEGAN: _runner->touchDown(id, at); break;
+            case engine::TouchPhase::MOVED: _runner->touchMove(id, at); break;
+            case engine::TouchPhase::ENDED: _runner->touchUp(id, at); break;
+            case engine::TouchPhase::CANCELLED: _runner->touchCancel(id, at); break;
+        }
+    }
+
+    // Frame pacing of the window: one frame interval per frame, on top of
+    // vsync where the renderer has it. The game's time never depends on it.
+    void pace() {
+        double interval = engine::Director::getInstance()->getAnimationInterval();
+        _nextDue += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(interval));
+        auto now = std::chrono::steady_clock::now();
+        if (_nextDue > now) {
+            std::this_thread::sleep_until(_nextDue);
+        } else if (now - _nextDue > std::chrono::milliseconds(250)) {
+            _nextDue = now;  // far behind (a stall): do not rush to catch up
+        }
+    }
+
+    bool headlessRunIsOver() const {
+        if (_frame < _scenario.lastActiveFrame()) return false;
+        LevelOutcome outcome;
+        if (levelOutcome(outcome)) {
+            return outcome != LevelOutcome::Running || _frame >= _scenario.lastActiveFrame() + kLevelFrameCap;
+        }
+        return true;
+    }
+
+    // ---- scenario commands ------------------------------------------------
+
+    Failure applyCommands() {
+        // Follow-ups of earlier commands (the lift of a tap, the drag of a place).
+        std::vector<std::function<Failure()>> due;
+        for (auto it = _followUps.begin(); it != _followUps.end();) {
+            if (it->first == _frame) {
+                due.push_back(it->second);
+                it = _followUps.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& f : due) {
+            Failure failure = f();
+            if (failure.status) return failure;
+        }
+        while (_next < _scenario.commands.size() && _scenario.commands[_next].frame == _frame) {
+            Failure f = apply(_scenario.commands[_next++]);
+            if (f.status) return f;
+        }
+        return {};
+    }
+
+    Failure lineError(const ScenarioCommand& c, const std::string& message) {
+        return {2, "scenario " + _o.scriptPath + " line " + std::to_string(c.line) + ": " + message};
+    }
+
+    void tapAt(engine::Vec2 at) {
+        _runner->touchDown(kScriptFinger, at);
+        _followUps.emplace_back(_frame + 1, [this, at] {
+            _runner->touchUp(kScriptFinger, at);
+            return Failure{};
+        });
+    }
+
+    Failure apply(const ScenarioCommand& c) {
+        LevelHooks& hooks = levelHooks();
+        switch (c.op) {
+            case ScenarioOp::TouchDown: _runner->touchDown(c.touchId, {c.x, c.y}); break;
+            case ScenarioOp::TouchMove: _runner->touchMove(c.touchId, {c.x, c.y}); break;
+            case ScenarioOp::TouchUp: _runner->touchUp(c.touchId, {c.x, c.y}); break;
+            case ScenarioOp::Tap: tapAt({c.x, c.y}); break;
+            case ScenarioOp::TapNode: {
+                engine::Vec2 at;
+                if (!findSpriteOnTop(c.text, at)) return lineError(c, "tap-node: no visible '" + c.text + "' on screen");
+                tapAt(at);
+                break;
+            }
+            case ScenarioOp::KeyBack: _runner->keyBack(); break;
+            case ScenarioOp::Background: _runner->enterBackground(); break;
+            case ScenarioOp::Foreground: _runner->enterForeground(); break;
+            case ScenarioOp::AdvanceClock: _advanced += c.seconds; break;
+            case ScenarioOp::TapStart: {
+                engine::Node* button = hooks.startButton ? hooks.startButton() : nullptr;
+                if (!button) return lineError(c, "tap-start: " + noLevelReason("no start button"));
+                tapAt(centreOnScreen(button));
+                break;
+            }
+            case ScenarioOp::Place: {
+                engine::Node* icon = hooks.dockIcon ? hooks.dockIcon(c.actionCode) : nullptr;
+                if (!icon) return lineError(c, "place: " + noLevelReason("no dock icon " + std::to_string(c.actionCode)));
+                _runner->touchDown(kScriptFinger, centreOnScreen(icon));
+                engine::Vec2 worldPoint(c.x, c.y);
+                auto screenPoint = std::make_shared<engine::Vec2>();
+                _followUps.emplace_back(_frame + 1, [this, c, worldPoint, screenPoint] {
+                    engine::Node* world = levelHooks().worldLayer ? levelHooks().worldLayer() : nullptr;
+                    if (!world) return lineError(c, "place: " + noLevelReason("no world layer"));
+                    *screenPoint = world->getNodeToWorldTransform().apply(worldPoint);
+                    _runner->touchMove(kScriptFinger, *screenPoint);
+                    return Failure{};
+                });
+                _followUps.emplace_back(_frame + 2, [this, screenPoint] {
+                    _runner->touchUp(kScriptFinger, *screenPoint);
+                    return Failure{};
+                });
+                break;
+            }
+            case ScenarioOp::Dump:
+            case ScenarioOp::Screenshot:
+                _afterFrame.push_back(c);  // taken once the frame has run
+                break;
+        }
+        return {};
+    }
+
+    std::string noLevelReason(const std::string& missing) const {
+        LevelOutcome outcome;
+        if (!levelHooks().createLevelScene) return "this build has no level-play scene";
+        if (!levelOutcome(outcome)) return "no level scene is running";
+        return missing + " in the running level";
+    }
+
+    // ---- after each frame -------------------------------------------------
+
+    Failure afterFrame() {
+        for (long f : _o.dumps) {
+            if (f == _frame) dump();
+        }
+        for (const ScreenshotRequest& s : _o.screenshots) {
+            if (s.frame == _frame && !screenshot(s.file)) return {3, "--screenshot-at: cannot write '" + s.file + "'"};
+        }
+        for (const ScenarioCommand& c : _afterFrame) {
+            if (c.op == ScenarioOp::Dump) dump();
+            if (c.op == ScenarioOp::Screenshot && !screenshot(c.text))
+                return lineError(c, "screenshot: cannot write '" + c.text + "'");
+        }
+        _afterFrame.clear();
+        if (_o.trace) trace();
+#ifdef BRAMBLEWAY_HAVE_SDL
+        if (_window && !_o.headless) _window->present();
+#endif
+        return {};
+    }
+
+    void dump() {
+        engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+        nlohmann::ordered_json j;
+        j["frame"] = _frame;
+        j["dump"] = scene ? dumpNodeTree(scene) : nlohmann::ordered_json();
+        printJsonLine(_out, j);
+    }
+
+    bool screenshot(const std::string& file) {
+#ifdef BRAMBLEWAY_HAVE_SDL
+        return _window && _window->getDevice()->savePNG(file);
+#else
+        (void)file;
+        return false;
+#endif
+    }
+
+    bool levelOutcome(LevelOutcome& outcome) const {
+        return levelHooks().outcome && levelHooks().outcome(outcome);
+    }
+
+    void trace() {
+        LevelOutcome outcome;
+        HeroState hero;
+        if (!levelOutcome(outcome) || !levelHooks().heroState || !levelHooks().heroState(hero)) return;
+        nlohmann::ordered_json j;
+        j["frame"] = _frame;
+        j["outcome"] = outcomeName(outcome);
+        j["hero"] = heroJson(hero);
+        printJsonLine(_out, j);
+    }
+
+    HostState state() const {
+        HostState s;
+        s.frame = _frame;
+        s.scene = runningSceneClass();
+        LevelHooks& hooks = levelHooks();
+        LevelOutcome outcome;
+        if (levelOutcome(outcome)) {
+            s.outcome = outcome;
+            HeroState hero;
+            if (hooks.heroState && hooks.heroState(hero)) s.hero = hero;
+            GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+            s.level = LevelFigures{data->GetWorldID(),    data->GetLevelID(),     data->GetTimeSecond(),
+                                   data->GetUsedActions(), data->GetLimitAction(), data->GetLimitTime()};
+            std::vector<std::pair<int, int>> dock;
+            if (hooks.dock && hooks.dock(dock)) s.dock = dock;
+        }
+        s.saved = decodedSavedIntegers();
+        const engine::RenderStats& r = engine::Director::getInstance()->getLastRenderStats();
+        if (engine::Director::getInstance()->getTotalFrames() > 0) s.render = RenderFigures{r.drawCalls, r.quads, r.textures};
+        return s;
+    }
+
+    Failure checkExpectation() {
+        if (_o.json) printJsonLine(_out, stateJson(state()));
+        if (_scenario.expect == Expectation::None) return {};
+        LevelOutcome outcome;
+        bool level = levelOutcome(outcome);
+        const char* wanted = expectationName(_scenario.expect);
+        if (!level) {
+            return {1, "scenario " + _o.scriptPath + " line " + std::to_string(_scenario.expectLine) + ": expect " +
+                           wanted + " failed: no level is running"};
+        }
+        if (std::string(outcomeName(outcome)) != wanted) {
+            return {1, "scenario " + _o.scriptPath + " line " + std::to_string(_scenario.expectLine) + ": expect " +
+                           wanted + " failed: the level is " + outcomeName(outcome) + " at frame " +
+                           std::to_string(_frame)};
+        }
+        return {};
+    }
+
+    void finish() {
+        engine::Director* director = engine::Director::getInstance();
+        director->setRenderDevice(nullptr);
+        _runner.reset();
+        engine::AudioEngine::setInstance(nullptr);
+        engine::HostServices::setInstance(nullptr);
+        GameClock::setSource({});
+    }
+
+    const RunOptions& _o;
+    std::FILE* _out;
+    std::FILE* _err;
+    Scenario _scenario;
+    size_t _next = 0;
+    std::vector<std::pair<long, std::function<Failure()>>> _followUps;
+    std::vector<ScenarioCommand> _afterFrame;
+    std::string _levelMap;
+    long _frame = 0;
+    double _advanced = 0;  // seconds added by advance-clock
+    std::chrono::steady_clock::time_point _nextDue;
+
+    AppDelegate _app;
+    std::unique_ptr<engine::HeadlessRunner> _runner;
+    CountingRenderDevice _countingDevice;
+    engine::RecordingAudioEngine _silentAudio;
+    std::unique_ptr<engine::HostServices> _hostServices;
+#ifdef BRAMBLEWAY_HAVE_SDL
+    std::unique_ptr<engine::SdlWindow> _window;
+    std::unique_ptr<engine::SdlAudioEngine> _sdlAudio;
+#else
+    std::unique_ptr<engine::AudioEngine> _sdlAudio;
+#endif
+};
+
+}  // namespace
+
+int runGame(const RunOptions& options, std::FILE* out, std::FILE* err) {
+    GameRun run(options, out, err);
+    return run.run();
+}
+
+#else
+
+int runGame(const RunOptions&, std::FILE*, std::FILE* err) {
+    std::fprintf(err, "brambleway: this build has no game to run yet (no application or headless runner)\n");
+    return 3;
+}
+
+#endif
+
+}  // namespace host
