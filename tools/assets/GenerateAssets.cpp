@@ -1,0 +1,147 @@
+// The asset generator: reads the catalogue and writes the whole stand-in pack
+// (atlases, pictures, fonts, particles, skeletal files, sounds and music) into
+// the resource folder. Independent jobs run on a few threads.
+//
+//   brambleway_assets --catalogue tools/assets/catalogue.json --out build/Resources
+//                     --fonts /usr/share/fonts/truetype/dejavu
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Art.h"
+#include "AtlasPacker.h"
+#include "Catalogue.h"
+#include "FontBaker.h"
+#include "ImageIo.h"
+#include "ParticleWriter.h"
+#include "PlistWriter.h"
+#include "SkeletonWriter.h"
+#include "SoundSynth.h"
+#include "Style.h"
+
+namespace {
+
+using namespace assets;
+
+std::mutex g_logMutex;
+
+bool fail(const std::string& what) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::fprintf(stderr, "brambleway_assets: %s\n", what.c_str());
+    return false;
+}
+
+bool render(const Item& item, Rgba& out) {
+    if (item.width <= 0 || item.height <= 0) return fail(item.name + ": no size in the catalogue");
+    Canvas canvas(item.width, item.height);
+    if (!drawArt(canvas.context(), item)) return fail(item.name + ": unknown art '" + item.art + "'");
+    out = canvas.toRgba();
+    return true;
+}
+
+bool buildAtlas(const Atlas& atlas, const std::string& root) {
+    std::vector<PackedFrame> frames;
+    for (const Item& item : atlas.frames) {
+        PackedFrame f;
+        f.name = item.name;
+        if (!render(item, f.image)) return false;
+        frames.push_back(std::move(f));
+    }
+    AtlasPacker packer;
+    int w = 0, h = 0;
+    if (!packer.pack(frames, w, h)) return fail(atlas.plist + ": frames do not fit one page");
+    if (!packer.write(frames, w, h, root + "/" + atlas.plist, root + "/" + atlas.page))
+        return fail(atlas.plist + ": cannot write");
+    return true;
+}
+
+bool buildPicture(const Item& item, const std::string& root) {
+    Rgba image;
+    if (!render(item, image)) return false;
+    return writePicture(root + "/" + item.name, image) || fail(item.name + ": cannot write");
+}
+
+bool writeAtlasList(const Catalogue& c, const std::string& root) {
+    PlistWriter p;
+    p.beginArray();
+    for (const Atlas& a : c.atlases)
+        if (a.preload) p.string(a.plist);
+    p.endArray();
+    return p.save(root + "/" + c.listOfAtlases) || fail("cannot write " + c.listOfAtlases);
+}
+
+bool copyTtf(const Item& item, const std::string& fontDir, const std::string& root) {
+    const std::string source = fontDir + "/" + item.params.value("source", "DejaVuSans.ttf");
+    const std::string target = root + "/" + item.name;
+    std::error_code ec;
+    makeParentDirs(target);
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec || fail("cannot copy " + source + " to " + target);
+}
+
+// Runs the jobs on up to `threads` threads; answers whether all succeeded.
+bool runAll(std::vector<std::function<bool()>>& jobs, unsigned threads) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < threads; ++i) {
+        pool.emplace_back([&] {
+            for (size_t j; (j = next++) < jobs.size();)
+                if (!jobs[j]()) ok = false;
+        });
+    }
+    for (std::thread& t : pool) t.join();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string cataloguePath = "catalogue.json", root = "Resources",
+                fontDir = "/usr/share/fonts/truetype/dejavu";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--catalogue") cataloguePath = argv[i + 1];
+        else if (a == "--out") root = argv[i + 1];
+        else if (a == "--fonts") fontDir = argv[i + 1];
+        else {
+            std::fprintf(stderr, "usage: %s --catalogue FILE --out DIR [--fonts DIR]\n", argv[0]);
+            return 2;
+        }
+    }
+    const auto started = std::chrono::steady_clock::now();
+    Catalogue catalogue;
+    std::string error;
+    if (!catalogue.load(cataloguePath, error)) return fail(error), 1;
+    if (!setFontFile(fontDir + "/DejaVuSans-Bold.ttf")) return fail("cannot load the font from " + fontDir), 1;
+
+    std::vector<std::function<bool()>> jobs;
+    // The longest jobs first: music, then the biggest atlases.
+    for (const Item& m : catalogue.music)
+        jobs.push_back([&m, &root] { return writeOgg(root + "/" + m.name, synthesiseMusic(m), 0.1f) || fail(m.name); });
+    for (const Atlas& a : catalogue.atlases) jobs.push_back([&a, &root] { return buildAtlas(a, root); });
+    for (const Item& p : catalogue.pictures) jobs.push_back([&p, &root] { return buildPicture(p, root); });
+    for (const Item& f : catalogue.fonts) jobs.push_back([&f, &root] { return bakeFont(f, root) || fail(f.name); });
+    for (const Item& s : catalogue.sounds)
+        jobs.push_back([&s, &root] { return writeOgg(root + "/" + s.name, synthesiseEffect(s), 0.2f) || fail(s.name); });
+    for (const Item& p : catalogue.particles) jobs.push_back([&p, &root] { return writeParticle(p, root) || fail(p.name); });
+    for (const Item& s : catalogue.skeletons)
+        jobs.push_back([&s, &catalogue, &root] { return writeSkeleton(s, catalogue, root) || fail(s.name); });
+    for (const Item& t : catalogue.ttfs) jobs.push_back([&t, &fontDir, &root] { return copyTtf(t, fontDir, root); });
+    jobs.push_back([&catalogue, &root] { return writeAtlasList(catalogue, root); });
+
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const bool ok = runAll(jobs, threads);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("brambleway_assets: %s %zu jobs in %.1f s on %u threads into %s\n", ok ? "wrote" : "FAILED",
+                jobs.size(), seconds, threads, root.c_str());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,42 @@
+# The stand-in asset pack: the generator (tools/assets) and the asset_pack
+# target that writes the pack into ${PROJECT_BINARY_DIR}/Resources, the host
+# program's default resource root. It re-runs when the generator or the
+# catalogue changes; hand-written text assets (Resources/ in the source tree,
+# such as levels) are copied over it on every build.
+find_package(Threads REQUIRED)
+pkg_check_modules(ASSET_TOOL_DEPS REQUIRED IMPORTED_TARGET cairo cairo-ft freetype2 vorbisenc vorbis ogg)
+
+set(ASSET_TOOL_DIR ${PROJECT_SOURCE_DIR}/tools/assets)
+set(BRAMBLEWAY_ASSET_CATALOGUE ${ASSET_TOOL_DIR}/catalogue.json CACHE INTERNAL "")
+set(BRAMBLEWAY_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the DejaVu TTF files")
+
+add_library(asset_catalogue STATIC ${ASSET_TOOL_DIR}/Catalogue.cpp)
+target_include_directories(asset_catalogue PUBLIC ${ASSET_TOOL_DIR})
+target_link_libraries(asset_catalogue PUBLIC nlohmann_json::nlohmann_json)
+
+# The generator runs on every clean build, so it is always optimised and never
+# instrumented, whatever the build type (the sanitizers would make it crawl).
+file(GLOB ASSET_TOOL_SOURCES CONFIGURE_DEPENDS ${ASSET_TOOL_DIR}/*.cpp)
+add_executable(brambleway_assets ${ASSET_TOOL_SOURCES})
+target_include_directories(brambleway_assets PRIVATE ${ASSET_TOOL_DIR})
+target_compile_options(brambleway_assets PRIVATE -O2 -fno-sanitize=all)
+target_link_options(brambleway_assets PRIVATE -fno-sanitize=all)
+target_link_libraries(brambleway_assets PRIVATE nlohmann_json::nlohmann_json PkgConfig::ASSET_TOOL_DEPS PNG::PNG
+                      ZLIB::ZLIB Threads::Threads)
+
+
+set(ASSET_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
+set(ASSET_PACK_STAMP ${PROJECT_BINARY_DIR}/asset_pack.stamp)
+add_custom_command(
+  OUTPUT ${ASSET_PACK_STAMP}
+  COMMAND brambleway_assets --catalogue ${BRAMBLEWAY_ASSET_CATALOGUE} --out ${ASSET_PACK_DIR}
+          --fonts ${BRAMBLEWAY_FONT_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ASSET_PACK_STAMP}
+  DEPENDS brambleway_assets ${BRAMBLEWAY_ASSET_CATALOGUE}
+  COMMENT "Generating the asset pack into ${ASSET_PACK_DIR}"
+  VERBATIM)
+add_custom_target(asset_pack ALL
+  DEPENDS ${ASSET_PACK_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Resources ${ASSET_PACK_DIR}
+  COMMENT "Copying the hand-written resources into ${ASSET_PACK_DIR}"
+  VERBATIM)
