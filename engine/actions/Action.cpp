@@ -12,6 +12,7 @@ constexpr double kEndToleranceSeconds = 1e-6;
 void Action::startWithTarget(Node* target) {
     _originalTarget = target;
     _target = target;
+    ++_startCount;
 }
 
 void Action::stop() { _target = nullptr; }

@@ -51,9 +51,18 @@ public:
     void setTag(int tag) { _tag = tag; }
 
 protected:
+    // Counts startWithTarget calls. Composite actions compare it around the
+    // calls into their children: a child's callback may stop the composite or
+    // start it again, and then the composite must not go on with stale state.
+    unsigned int getStartCount() const { return _startCount; }
+    bool isStillRunning(unsigned int startCount) const { return _target && _startCount == startCount; }
+
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;
+
+private:
+    unsigned int _startCount = 0;
 };
 
 class FiniteTimeAction : public Action {
