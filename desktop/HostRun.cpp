@@ -28,6 +28,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/text/SystemFontRasterizer.h"
 
 #if __has_include("engine/backend/headless/HeadlessRunner.h") && __has_include("AppDelegate.h") && \
     __has_include("engine/scene/Scene.h")
@@ -38,6 +39,7 @@
 #endif
 #ifdef BRAMBLEWAY_HAVE_SDL
 #include "engine/backend/sdl/SdlAudioEngine.h"
+#include "engine/backend/sdl/SdlFontRasterizer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #endif
 
@@ -151,6 +153,9 @@ private:
             if (!_window->isAccelerated()) engine::log("host: drawing with SDL's software renderer");
         }
         if (!_o.headless) _sdlAudio = std::make_unique<engine::SdlAudioEngine>();
+        // Headless too, so that labels measure the same with and without a window.
+        _fonts = std::make_unique<engine::SdlFontRasterizer>();
+        engine::SystemFontRasterizer::install(_fonts.get());
 #else
         if (needWindow) return {3, "this build has no SDL backend: no window and no screenshots"};
 #endif
@@ -505,6 +510,7 @@ private:
         engine::Director* director = engine::Director::getInstance();
         director->setRenderDevice(nullptr);
         _runner.reset();
+        engine::SystemFontRasterizer::install(nullptr);
         engine::AudioEngine::setInstance(nullptr);
         engine::HostServices::setInstance(nullptr);
         GameClock::setSource({});
@@ -530,6 +536,7 @@ private:
 #ifdef BRAMBLEWAY_HAVE_SDL
     std::unique_ptr<engine::SdlWindow> _window;
     std::unique_ptr<engine::SdlAudioEngine> _sdlAudio;
+    std::unique_ptr<engine::SdlFontRasterizer> _fonts;
 #else
     std::unique_ptr<engine::AudioEngine> _sdlAudio;
 #endif

@@ -67,11 +67,12 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture2D* texture) {
         _textures.erase(found);
     }
     auto entry = std::make_unique<Uploaded>();
-    Texture2D* mutableTexture = const_cast<Texture2D*>(texture);  // only to register the weak handle
+    // The weak handle only registers itself with the texture.
+    Texture2D* mutableTexture = const_cast<Texture2D*>(texture);
     entry->owner.reset(mutableTexture);
     int w = static_cast<int>(texture->getPixelsWide());
     int h = static_cast<int>(texture->getPixelsHigh());
-    const std::vector<uint8_t>& pixels = mutableTexture->getPixels();
+    const std::vector<uint8_t>& pixels = texture->getPixels();
     if (w > 0 && h > 0 && pixels.size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
         entry->texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (entry->texture) {
