@@ -24,8 +24,11 @@ TMXLayer* TMXLayer::create(std::shared_ptr<const TMXMapInfo> map, size_t layerIn
                                                     static_cast<float>(texture->getPixelsHigh()))
                                              : Size());
         const TMXTilesetInfo& tileset = tilesets[i];
-        layer->_tileReach.width = std::max(layer->_tileReach.width, tileset.tileSize.width + std::fabs(tileset.tileOffset.x));
-        layer->_tileReach.height = std::max(layer->_tileReach.height, tileset.tileSize.height + std::fabs(tileset.tileOffset.y));
+        Size offset(std::fabs(tileset.tileOffset.x), std::fabs(tileset.tileOffset.y));
+        layer->_offsetReach.width = std::max(layer->_offsetReach.width, offset.width);
+        layer->_offsetReach.height = std::max(layer->_offsetReach.height, offset.height);
+        layer->_sizeReach.width = std::max(layer->_sizeReach.width, tileset.tileSize.width + offset.width);
+        layer->_sizeReach.height = std::max(layer->_sizeReach.height, tileset.tileSize.height + offset.height);
     }
     const TMXLayerInfo& info = layer->info();
     const Size& cell = layer->getMapTileSize();
@@ -76,16 +79,17 @@ bool TMXLayer::cellsTouching(const Rect& area, int& firstColumn, int& lastColumn
                              int& lastRow) const {
     const TMXLayerInfo& layer = info();
     const Size& cell = getMapTileSize();
-    // A tile reaches up to _tileReach beyond its cell's bottom-left corner, in any direction.
-    double left = (area.getMinX() - _tileReach.width) / cell.width;
-    double right = (area.getMaxX() + _tileReach.width) / cell.width;
-    double bottom = (area.getMinY() - _tileReach.height) / cell.height;
-    double top = (area.getMaxY() + _tileReach.height) / cell.height;
+    // A cell's tile can touch the area when its corner lies less than a tile
+    // (plus offset) left of or below the area, or less than an offset right of or above it.
+    double left = (area.getMinX() - _sizeReach.width) / cell.width;
+    double right = (area.getMaxX() + _offsetReach.width) / cell.width;
+    double bottom = (area.getMinY() - _sizeReach.height) / cell.height;
+    double top = (area.getMaxY() + _offsetReach.height) / cell.height;
     // Bottom-up cell rows: row index r from the top stands at height (height - 1 - r).
     double firstC = std::max(0.0, std::floor(left));
-    double lastC = std::min(layer.width - 1.0, std::ceil(right));
+    double lastC = std::min(layer.width - 1.0, std::floor(right));
     double firstUp = std::max(0.0, std::floor(bottom));
-    double lastUp = std::min(layer.height - 1.0, std::ceil(top));
+    double lastUp = std::min(layer.height - 1.0, std::floor(top));
     if (!(firstC <= lastC && firstUp <= lastUp)) return false;
     firstColumn = static_cast<int>(firstC);
     lastColumn = static_cast<int>(lastC);

@@ -61,7 +61,10 @@ private:
     size_t _layerIndex = 0;
     std::vector<RefPtr<Texture2D>> _textures;  // by tileset index
     std::vector<Size> _imageSizes;             // pixels, by tileset index; zero when not drawn
-    Size _tileReach;                           // how far a tile can reach beyond its cell, pixels
+    // How far tiles can reach from their cell's bottom-left corner, pixels:
+    // left/down by their offset, right/up by their size plus their offset.
+    Size _offsetReach;
+    Size _sizeReach;
 };
 
 }  // namespace engine

@@ -1,0 +1,366 @@
+// The TMX map as nodes: loading through the resource files, lookups, and the
+// tiles each layer draws.
+#include "engine/tmx/TMXTiledMap.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LogCapture {
+public:
+    LogCapture() { _previous = setLogSink([this](const std::string& line) { lines.push_back(line); }); }
+    ~LogCapture() { setLogSink(_previous); }
+    bool contains(const std::string& text) const {
+        for (const std::string& line : lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    LogSink _previous;
+};
+
+// Keeps the batches a frame sends, one entry per draw call.
+class RecordingDevice : public RenderDevice {
+public:
+    struct Batch {
+        const Texture2D* texture;
+        std::vector<Vertex> vertices;
+    };
+    void beginFrame(const Size&, const Color4B&) override {}
+    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                       const std::vector<int>&) override {
+        batches.push_back({texture, vertices});
+    }
+    void endFrame() override {}
+
+    // Every quad drawn, as its four corners (the queue sends them in Quad order).
+    std::vector<std::vector<Vertex>> quads() const {
+        std::vector<std::vector<Vertex>> out;
+        for (const Batch& batch : batches) {
+            for (size_t i = 0; i + 3 < batch.vertices.size(); i += 4) {
+                out.emplace_back(batch.vertices.begin() + i, batch.vertices.begin() + i + 4);
+            }
+        }
+        return out;
+    }
+    std::vector<Batch> batches;
+};
+
+std::vector<std::vector<Vertex>> drawQuads(Node* node, RecordingDevice& device) {
+    RenderQueue queue;
+    queue.setDevice(&device);
+    queue.begin();
+    node->visit(queue, AffineTransform::IDENTITY);
+    queue.end(&device);
+    return device.quads();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void writePng(const fs::path& path, int width, int height) {
+    fs::create_directories(path.parent_path());
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4, 200);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) << path;
+}
+
+// A resource root of its own per test, with the engine reset around it.
+class TMXTiledMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::getInstance()->reset();
+        char pattern[] = "/tmp/tmx-map-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        _root = pattern;
+        FileUtils* files = FileUtils::getInstance();
+        _previousRoot = files->getResourceRoot();
+        _previousSearchPaths = files->getSearchPaths();
+        files->setResourceRoot(_root.string());
+        files->setSearchPaths({""});
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        FileUtils* files = FileUtils::getInstance();
+        files->setResourceRoot(_previousRoot);
+        files->setSearchPaths(_previousSearchPaths);
+        fs::remove_all(_root);
+    }
+
+    fs::path _root;
+
+private:
+    std::string _previousRoot;
+    std::vector<std::string> _previousSearchPaths;
+};
+
+// 3 x 2 cells of 16 pixels; a 32 x 32 image of four tiles (gids 1 2 / 3 4).
+const char* kSmallMap =
+    "<map orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">"
+    " <properties><property name=\"Music\" value=\"jungle\"/></properties>"
+    " <tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"2\">"
+    "  <image source=\"../art/t.png\" width=\"32\" height=\"32\"/></tileset>"
+    " <layer name=\"Back\" opacity=\"0.5\" offsetx=\"3\" offsety=\"5\"><data encoding=\"csv\">1,0,2,0,0,4</data></layer>"
+    " <objectgroup name=\"Point\"><object id=\"1\" name=\"BeginPoint\" x=\"8\" y=\"4\"><point/></object></objectgroup>"
+    " <layer name=\"Front\"><data encoding=\"csv\">0,0,0,3,0,0</data></layer>"
+    " <layer name=\"Hidden\" visible=\"0\"><data encoding=\"csv\">1,1,1,1,1,1</data></layer>"
+    " <objectgroup name=\"Point\"><object id=\"2\" name=\"Shadowed\"/></objectgroup>"
+    "</map>";
+
+}  // namespace
+
+TEST_F(TMXTiledMapTest, AMapFileBecomesOneLayerNodePerTileLayerInFileOrder) {
+    writeFile(_root / "maps/small.tmx", kSmallMap);
+    writePng(_root / "art/t.png", 32, 32);
+    TMXTiledMap* map = TMXTiledMap::create("maps/small.tmx");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getMapSize(), Size(3, 2));
+    EXPECT_EQ(map->getTileSize(), Size(16, 16));
+    EXPECT_EQ(map->getContentSize(), Size(48, 32));
+    EXPECT_EQ(map->getProperty("Music"), Value("jungle"));
+    EXPECT_TRUE(map->getProperty("Weather").isNull());
+
+    std::vector<std::string> names;
+    for (Node* child : map->getChildren()) names.push_back(child->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Back", "Front", "Hidden"}));
+    ASSERT_NE(map->getLayer("Front"), nullptr);
+    EXPECT_EQ(map->getLayer("Front")->getLocalZOrder(), 1);
+    EXPECT_EQ(map->getLayer("Front")->getLayerSize(), Size(3, 2));
+    EXPECT_EQ(map->getLayer("Back")->getPosition(), Vec2(3, -5));
+    EXPECT_FALSE(map->getLayer("Hidden")->isVisible());
+    EXPECT_EQ(map->getLayer("Middle"), nullptr);
+}
+
+TEST_F(TMXTiledMapTest, GroupsAndObjectsAreFoundByName) {
+    TMXTiledMap* map = TMXTiledMap::createWithXML(kSmallMap, "maps");
+    ASSERT_NE(map, nullptr);
+    TMXObjectGroup* point = map->getObjectGroup("Point");
+    ASSERT_NE(point, nullptr);
+    // Two groups share the name: the first in the file answers.
+    ValueMap begin = point->getObject("BeginPoint");
+    ASSERT_FALSE(begin.empty());
+    EXPECT_EQ(begin.at("x"), Value(8.0f));
+    EXPECT_EQ(begin.at("y"), Value(28.0f));  // 32 pixels high, 4 down
+    EXPECT_TRUE(point->getObject("Shadowed").empty());
+    EXPECT_TRUE(point->getObject("EndPoint").empty());
+    EXPECT_EQ(map->getObjectGroups().size(), 2u);
+    EXPECT_EQ(map->getObjectGroup("Platforms"), nullptr);
+}
+
+TEST_F(TMXTiledMapTest, LayersAnswerGidsAndFlagsByCell) {
+    std::string xml = "<map width=\"2\" height=\"2\" tilewidth=\"10\" tileheight=\"10\"><layer name=\"L\">"
+                      "<data encoding=\"csv\">7," + std::to_string(0x80000005u) + ",0," +
+                      std::to_string(0x60000009u) + "</data></layer></map>";
+    TMXTiledMap* map = TMXTiledMap::createWithXML(xml, "");
+    TMXLayer* layer = map->getLayer("L");
+    ASSERT_NE(layer, nullptr);
+    struct Case {
+        Vec2 cell;
+        uint32_t gid;
+        uint32_t flags;
+    } cases[] = {
+        {{0, 0}, 7, 0},
+        {{1, 0}, 5, TMX_TILE_HORIZONTAL_FLAG},
+        {{0, 1}, 0, 0},
+        {{1, 1}, 9, TMX_TILE_VERTICAL_FLAG | TMX_TILE_DIAGONAL_FLAG},
+        {{1.5f, 0.5f}, 5, TMX_TILE_HORIZONTAL_FLAG},  // a point inside the cell
+        {{2, 0}, 0, 0},
+        {{0, 2}, 0, 0},
+        {{-1, 0}, 0, 0},
+        {{-0.5f, 0}, 0, 0},
+        {{0, NAN}, 0, 0},
+        {{1e30f, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cell.x << "," << c.cell.y);
+        uint32_t flags = 12345;
+        EXPECT_EQ(layer->getTileGIDAt(c.cell, &flags), c.gid);
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(layer->getTileGIDAt(c.cell), c.gid);
+    }
+    // Row 0 is the top row: its cells stand one cell up.
+    EXPECT_EQ(layer->getPositionAt(Vec2(1, 0)), Vec2(10, 10));
+    EXPECT_EQ(layer->getPositionAt(Vec2(0, 1)), Vec2(0, 0));
+}
+
+TEST_F(TMXTiledMapTest, TilesAreDrawnWithTheTilesetImageWhereTheirCellsAre) {
+    writeFile(_root / "maps/small.tmx", kSmallMap);
+    writePng(_root / "art/t.png", 32, 32);
+    TMXTiledMap* map = TMXTiledMap::create("maps/small.tmx");
+    ASSERT_NE(map, nullptr);
+    map->setPosition(100, 50);
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage("art/t.png");
+    ASSERT_NE(texture, nullptr);
+
+    RecordingDevice device;
+    std::vector<std::vector<Vertex>> quads = drawQuads(map, device);
+    // Back: gids 1, 2 (top row) and 4; Front: gid 3; Hidden: nothing.
+    ASSERT_EQ(quads.size(), 4u);
+    for (const RecordingDevice::Batch& batch : device.batches) EXPECT_EQ(batch.texture, texture);
+    struct Expected {
+        Vec2 bottomLeft;  // world position
+        Vec2 uvBottomLeft;
+        uint8_t alpha;
+    } expected[] = {
+        {{100 + 3 + 0, 50 - 5 + 16}, {0, 0.5f}, 128},     // Back (0, 0): gid 1, half opaque
+        {{100 + 3 + 32, 50 - 5 + 16}, {0.5f, 0.5f}, 128}, // Back (2, 0): gid 2
+        {{100 + 3 + 32, 50 - 5 + 0}, {0.5f, 1}, 128},     // Back (2, 1): gid 4
+        {{100 + 0, 50 + 0}, {0, 1}, 255},                 // Front (0, 1): gid 3, bottom row
+    };
+    for (size_t i = 0; i < quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(quads[i][0].position, expected[i].bottomLeft);
+        EXPECT_EQ(quads[i][3].position, expected[i].bottomLeft + Vec2(16, 16));
+        EXPECT_FLOAT_EQ(quads[i][0].u, expected[i].uvBottomLeft.x);
+        EXPECT_FLOAT_EQ(quads[i][0].v, expected[i].uvBottomLeft.y);
+        EXPECT_EQ(quads[i][0].color.a, expected[i].alpha);
+    }
+}
+
+TEST_F(TMXTiledMapTest, FadingTheMapFadesItsTiles) {
+    writeFile(_root / "maps/small.tmx", kSmallMap);
+    writePng(_root / "art/t.png", 32, 32);
+    TMXTiledMap* map = TMXTiledMap::create("maps/small.tmx");
+    ASSERT_NE(map, nullptr);
+    map->setOpacity(102);  // 40 %
+    map->setColor(Color3B(255, 0, 0));
+    RecordingDevice device;
+    std::vector<std::vector<Vertex>> quads = drawQuads(map, device);
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_NEAR(quads[0][0].color.a, 51, 1);    // Back: 40 % of half
+    EXPECT_NEAR(quads[3][0].color.a, 102, 1);   // Front: 40 %
+    EXPECT_EQ(quads[3][0].color.g, 0);
+    EXPECT_EQ(quads[3][0].color.r, 255);
+}
+
+TEST_F(TMXTiledMapTest, OnlyTilesThatCanBeSeenAreDrawn) {
+    GLView* view = GLView::create("test");
+    view->setFrameSize(1024, 768);
+    view->setDesignResolutionSize(2048, 1536, ResolutionPolicy::FIXED_HEIGHT);
+    Director::getInstance()->setOpenGLView(view);
+    ASSERT_EQ(Director::getInstance()->getVisibleSize(), Size(2048, 1536));
+
+    // 100 x 100 tiles of 32 pixels, every cell filled: 3200 x 3200 pixels.
+    const int side = 100;
+    std::string cells;
+    for (int i = 0; i < side * side; ++i) cells += i ? ",1" : "1";
+    writeFile(_root / "big.tmx",
+              "<map width=\"100\" height=\"100\" tilewidth=\"32\" tileheight=\"32\">"
+              "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"1\" columns=\"1\">"
+              "<image source=\"t.png\" width=\"32\" height=\"32\"/></tileset>"
+              "<layer name=\"L\"><data encoding=\"csv\">" + cells + "</data></layer></map>");
+    writePng(_root / "t.png", 32, 32);
+    TMXTiledMap* map = TMXTiledMap::create("big.tmx");
+    ASSERT_NE(map, nullptr);
+
+    const Rect screen(0, 0, 2048, 1536);
+    for (Vec2 position : {Vec2(-1000, -1000), Vec2(0, 0), Vec2(-3100, -3150), Vec2(2048, 0), Vec2(-500, 1600)}) {
+        SCOPED_TRACE(testing::Message() << "map at " << position.x << ", " << position.y);
+        map->setPosition(position);
+        RecordingDevice device;
+        std::set<std::pair<int, int>> drawn;  // (column, row from the top)
+        for (const std::vector<Vertex>& quad : drawQuads(map, device)) {
+            Vec2 corner = quad[0].position - position;
+            drawn.insert({static_cast<int>(std::lround(corner.x / 32)), side - 1 - static_cast<int>(std::lround(corner.y / 32))});
+            // Nothing lies more than a tile away from the screen.
+            EXPECT_TRUE(Rect(-32, -32, 2048 + 64, 1536 + 64).intersectsRect(Rect(quad[0].position, Size(32, 32))));
+        }
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column) {
+                float x = position.x + column * 32.0f;
+                float y = position.y + (side - 1 - row) * 32.0f;
+                if (x < screen.getMaxX() && x + 32 > 0 && y < screen.getMaxY() && y + 32 > 0) {
+                    EXPECT_EQ(drawn.count({column, row}), 1u) << "cell " << column << ", " << row;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TMXTiledMapTest, AMissingTilesetImageLeavesAMapThatDrawsNothing) {
+    writeFile(_root / "maps/small.tmx", kSmallMap);
+    LogCapture log;
+    TMXTiledMap* map = TMXTiledMap::create("maps/small.tmx");
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->getLayer("Back"), nullptr);
+    EXPECT_FALSE(log.lines.empty());
+    RecordingDevice device;
+    EXPECT_TRUE(drawQuads(map, device).empty());
+}
+
+TEST_F(TMXTiledMapTest, AnExternalTilesetIsReadThroughTheResourceFiles) {
+    FileUtils::getInstance()->setResourceRoot(std::string(BRAMBLEWAY_FIXTURES) + "/tmx");
+    TMXTiledMap* map = TMXTiledMap::create("level.tmx");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getMapInfo().getTilesets().size(), 1u);
+    EXPECT_EQ(map->getMapInfo().getTilesets()[0].name, "terrain");
+    EXPECT_EQ(map->getMapInfo().getTilesets()[0].imageSource, "art/terrain.png");
+    EXPECT_EQ(map->getObjectGroup("GlobalProperties")->getProperty("ICON_WALK"), Value(2));
+}
+
+TEST_F(TMXTiledMapTest, AFileThatCannotBeReadAnswersNull) {
+    writeFile(_root.parent_path() / (_root.filename().string() + "-outside.tmx"), kSmallMap);
+    struct Case {
+        const char* label;
+        std::string name;
+    } cases[] = {
+        {"missing", "maps/none.tmx"},
+        {"outside the resource root", "../" + _root.filename().string() + "-outside.tmx"},
+        {"empty name", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LogCapture log;
+        EXPECT_EQ(TMXTiledMap::create(c.name), nullptr);
+        EXPECT_TRUE(log.contains("cannot read map file"));
+    }
+    fs::remove(_root.parent_path() / (_root.filename().string() + "-outside.tmx"));
+}
+
+TEST_F(TMXTiledMapTest, AFileTooLargeToBeAMapIsRefusedUnread) {
+    writeFile(_root / "huge.tmx", "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>");
+    fs::resize_file(_root / "huge.tmx", (128u << 20) + 1);  // sparse: costs no disk
+    LogCapture log;
+    EXPECT_EQ(TMXTiledMap::create("huge.tmx"), nullptr);
+    EXPECT_TRUE(log.contains("huge.tmx is too large to be a map"));
+}
+
+TEST_F(TMXTiledMapTest, ABrokenFileGivesAnEmptyMapAndALogLine) {
+    writeFile(_root / "broken.tmx", "<map width=\"3\" height=\"2\" tilewidth=\"16\"");
+    LogCapture log;
+    TMXTiledMap* map = TMXTiledMap::create("broken.tmx");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getMapSize(), Size(0, 0));
+    EXPECT_EQ(map->getContentSize(), Size(0, 0));
+    EXPECT_EQ(map->getChildrenCount(), 0u);
+    EXPECT_EQ(map->getObjectGroup("Point"), nullptr);
+    EXPECT_TRUE(log.contains("TMX broken.tmx: not valid XML"));
+}
