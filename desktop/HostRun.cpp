@@ -62,21 +62,6 @@ constexpr long kLevelFrameCap = 37800;
 constexpr const char* kAtlasList = "Data/ListOfAtlases.plist";
 constexpr const char* kLoadingAtlas = "StoryBoard/spritesheet_bg_story_1.plist";
 
-// Draws nothing; the render queue still counts calls, quads and textures.
-class CountingRenderDevice : public engine::RenderDevice {
-public:
-    void beginFrame(const engine::Size&, const engine::Color4B&) override {}
-    void drawTriangles(const engine::Texture2D*, const std::vector<engine::Vertex>&,
-                       const std::vector<int>&) override {}
-    void endFrame() override {}
-};
-
-}  // namespace
-
-#ifdef BRAMBLEWAY_HOST_CAN_RUN
-
-namespace {
-
 struct Failure {
     int status = 0;
     std::string message;
@@ -208,11 +193,11 @@ private:
         _runner = std::make_unique<engine::HeadlessRunner>(
             _app, engine::Size(static_cast<float>(_o.windowWidth), static_cast<float>(_o.windowHeight)));
         engine::Director* director = engine::Director::getInstance();
+        if (!_runner->launch()) return {3, "the game refused to launch"};
+        // The runner draws into a counting device; a window draws for real.
 #ifdef BRAMBLEWAY_HAVE_SDL
         if (_window) director->setRenderDevice(_window->getDevice());
 #endif
-        if (!director->getRenderDevice()) director->setRenderDevice(&_countingDevice);
-        _runner->launch();
         if (!_levelMap.empty()) {
             Failure f = startLevel();
             if (f.status) return f;
@@ -508,7 +493,10 @@ private:
 
     void finish() {
         engine::Director* director = engine::Director::getInstance();
-        director->setRenderDevice(nullptr);
+        // The window's device goes with the window; the director must not keep it.
+#ifdef BRAMBLEWAY_HAVE_SDL
+        if (_window && director->getRenderDevice() == _window->getDevice()) director->setRenderDevice(nullptr);
+#endif
         _runner.reset();
         engine::SystemFontRasterizer::install(nullptr);
         engine::AudioEngine::setInstance(nullptr);
@@ -530,7 +518,6 @@ private:
 
     AppDelegate _app;
     std::unique_ptr<engine::HeadlessRunner> _runner;
-    CountingRenderDevice _countingDevice;
     engine::RecordingAudioEngine _silentAudio;
     std::unique_ptr<engine::HostServices> _hostServices;
 #ifdef BRAMBLEWAY_HAVE_SDL
