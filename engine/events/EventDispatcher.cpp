@@ -159,6 +159,14 @@ void EventDispatcher::removeAllEventListeners() {
     sweepIfIdle();
 }
 
+void EventDispatcher::purge() {
+    removeAllEventListeners();
+    _queue.clear();
+    if (_deliveryDepth > 0) return;  // the touches being delivered must outlive the delivery
+    for (auto& entry : _activeTouches) entry.second->release();
+    _activeTouches.clear();
+}
+
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     for (EventListener* listener : listenersOf(node, recursive)) listener->_paused = true;
 }

@@ -55,6 +55,8 @@ public:
     // Every listener of one kind (the touch listeners, say, leaving the back key).
     void removeEventListenersForType(EventListener::Type type);
     void removeAllEventListeners();
+    // Listeners, queued input and fingers down all forgotten (the director's reset).
+    void purge();
 
     // Paused listeners stay registered but are skipped until resumed.
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
