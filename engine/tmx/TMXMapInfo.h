@@ -117,7 +117,7 @@ public:
     static std::string resolvePath(const std::string& folder, const std::string& name);
 
 private:
-    friend class TMXMapParser;
+    friend class TMXMapParser;  // fills the fields while reading
     TMXOrientation _orientation = TMXOrientation::ORTHOGONAL;
     Size _mapSize;
     Size _tileSize;

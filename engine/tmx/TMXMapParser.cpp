@@ -1,0 +1,587 @@
+#include "engine/tmx/TMXMapParser.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/tmx/TMXTileData.h"
+
+namespace engine {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whole-text decimal integer within [lo, hi]; surrounding blanks allowed.
+bool parseInteger(const char* text, long long lo, long long hi, long long& out) {
+    while (isBlank(*text)) ++text;
+    if (*text == '\0') return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text, &end, 10);
+    if (end == text || errno == ERANGE) return false;
+    while (isBlank(*end)) ++end;
+    if (*end != '\0' || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+// Whole-text finite decimal number within +-TMXLimits::kMaxCoordinate.
+bool parseNumber(const char* text, double& out) {
+    while (isBlank(*text)) ++text;
+    if (*text == '\0') return false;
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (end == text) return false;
+    while (isBlank(*end)) ++end;
+    if (*end != '\0' || !std::isfinite(value) || std::fabs(value) > TMXLimits::kMaxCoordinate) return false;
+    out = value;
+    return true;
+}
+
+// Tiled writes "#AARRGGBB" or "#RRGGBB"; an empty text means "no colour".
+bool isColorText(const std::string& text) {
+    if (text.empty()) return true;
+    size_t start = text[0] == '#' ? 1 : 0;
+    size_t digits = text.size() - start;
+    if (digits != 6 && digits != 8) return false;
+    for (size_t i = start; i < text.size(); ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+// Walks one map document and fills a TMXMapInfo. Problems are logged with
+// the map's name; after kMaxLoggedProblems of them the rest are only counted,
+// so a file with a million bad objects cannot flood the log.
+class TMXMapParser::Walker {
+public:
+    Walker(TMXMapInfo& map, const TMXMapInfo::FileReader& reader, const std::string& fileName)
+        : _map(map), _reader(reader), _fileName(fileName.empty() ? "(text)" : fileName) {}
+
+    ~Walker() {
+        if (_problems > TMXLimits::kMaxLoggedProblems) {
+            engine::log("TMX %s: %d more problems not shown", _fileName.c_str(),
+                        _problems - TMXLimits::kMaxLoggedProblems);
+        }
+    }
+
+    bool parse(const std::string& xml, const std::string& resourcePath) {
+        pugi::xml_document document;
+        pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
+        if (!result) {
+            problem("not valid XML (%s at byte %lld)", result.description(), static_cast<long long>(result.offset));
+            return false;
+        }
+        pugi::xml_node root = document.child("map");
+        if (!root) {
+            problem("no <map> element");
+            return false;
+        }
+        if (!readMapHeader(root)) {
+            _map = TMXMapInfo();
+            return false;
+        }
+        readProperties(root, _map._properties, 0);
+        _infinite = root.attribute("infinite").as_int() != 0;
+        if (_infinite) problem("infinite maps are not supported: tile layers skipped");
+        readChildren(root, resourcePath, 0);
+        return true;
+    }
+
+private:
+    void problem(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        if (++_problems > TMXLimits::kMaxLoggedProblems) return;
+        char buffer[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        engine::log("TMX %s: %s", _fileName.c_str(), buffer);
+    }
+
+    // An attribute that must be an integer in [lo, hi]; `fallback` when absent.
+    bool intAttribute(pugi::xml_node node, const char* name, long long lo, long long hi, long long fallback,
+                      long long& out) {
+        pugi::xml_attribute attribute = node.attribute(name);
+        if (!attribute) {
+            out = fallback;
+            return true;
+        }
+        if (parseInteger(attribute.value(), lo, hi, out)) return true;
+        problem("<%s> attribute %s=\"%.40s\" is not a whole number in %lld..%lld", node.name(), name,
+                attribute.value(), lo, hi);
+        return false;
+    }
+
+    // A number attribute; a bad one is logged and reads as `fallback`.
+    double numberAttribute(pugi::xml_node node, const char* name, double fallback = 0.0) {
+        pugi::xml_attribute attribute = node.attribute(name);
+        if (!attribute) return fallback;
+        double value = 0.0;
+        if (parseNumber(attribute.value(), value)) return value;
+        problem("<%s> attribute %s=\"%.40s\" is not a usable number", node.name(), name, attribute.value());
+        return fallback;
+    }
+
+    bool readMapHeader(pugi::xml_node root) {
+        std::string orientation = root.attribute("orientation").as_string("orthogonal");
+        if (orientation == "isometric") {
+            _map._orientation = TMXOrientation::ISOMETRIC;
+        } else if (orientation == "staggered") {
+            _map._orientation = TMXOrientation::STAGGERED;
+        } else if (orientation == "hexagonal") {
+            _map._orientation = TMXOrientation::HEXAGONAL;
+        } else if (orientation != "orthogonal") {
+            problem("unknown orientation \"%.40s\", read as orthogonal", orientation.c_str());
+        }
+        if (_map._orientation != TMXOrientation::ORTHOGONAL) {
+            problem("orientation \"%s\" is drawn as orthogonal", orientation.c_str());
+        }
+        for (const char* name : {"width", "height", "tilewidth", "tileheight"}) {
+            if (!root.attribute(name)) {
+                problem("<map> has no %s", name);
+                return false;
+            }
+        }
+        long long width = 0, height = 0, tileWidth = 0, tileHeight = 0;
+        if (!intAttribute(root, "width", 0, TMXLimits::kMaxMapSide, 0, width) ||
+            !intAttribute(root, "height", 0, TMXLimits::kMaxMapSide, 0, height) ||
+            !intAttribute(root, "tilewidth", 1, TMXLimits::kMaxTileSide, 0, tileWidth) ||
+            !intAttribute(root, "tileheight", 1, TMXLimits::kMaxTileSide, 0, tileHeight)) {
+            return false;
+        }
+        if (width * height > TMXLimits::kMaxMapTiles) {
+            problem("map of %lld x %lld tiles is larger than %lld tiles", width, height, TMXLimits::kMaxMapTiles);
+            return false;
+        }
+        _map._mapSize = Size(static_cast<float>(width), static_cast<float>(height));
+        _map._tileSize = Size(static_cast<float>(tileWidth), static_cast<float>(tileHeight));
+        _mapPixelHeight = static_cast<double>(height * tileHeight);
+        return true;
+    }
+
+    void readChildren(pugi::xml_node parent, const std::string& resourcePath, int depth) {
+        for (pugi::xml_node child : parent.children()) {
+            const char* kind = child.name();
+            if (std::strcmp(kind, "tileset") == 0) {
+                readTileset(child, resourcePath);
+            } else if (std::strcmp(kind, "layer") == 0) {
+                readLayer(child);
+            } else if (std::strcmp(kind, "objectgroup") == 0) {
+                readObjectGroup(child);
+            } else if (std::strcmp(kind, "group") == 0) {
+                // Layer groups only organise the editor's view: their layers are
+                // read as if they stood in the map itself.
+                if (depth + 1 >= TMXLimits::kMaxGroupDepth) {
+                    problem("layer groups nested deeper than %d skipped", TMXLimits::kMaxGroupDepth);
+                } else {
+                    readChildren(child, resourcePath, depth + 1);
+                }
+            }
+        }
+    }
+
+    // ---- properties
+
+    void readProperties(pugi::xml_node owner, ValueMap& out, int depth) {
+        for (pugi::xml_node property : owner.child("properties").children("property")) {
+            pugi::xml_attribute name = property.attribute("name");
+            if (!name || name.value()[0] == '\0') {
+                problem("a property without a name skipped");
+                continue;
+            }
+            out[name.value()] = readPropertyValue(property, depth);
+        }
+    }
+
+    Value readPropertyValue(pugi::xml_node property, int depth) {
+        const char* name = property.attribute("name").value();
+        std::string type = property.attribute("type").as_string("string");
+        pugi::xml_attribute valueAttribute = property.attribute("value");
+        // Multi-line strings are written as the element's text instead of an attribute.
+        std::string text = valueAttribute ? valueAttribute.value() : property.child_value();
+        if (type == "string" || type == "file") return Value(text);
+        if (type == "int" || type == "object") {
+            long long value = 0;
+            if (text.empty() || parseInteger(text.c_str(), INT32_MIN, INT32_MAX, value)) {
+                return Value(static_cast<int>(value));
+            }
+            problem("property %s=\"%.40s\" is not an int, read as 0", name, text.c_str());
+            return Value(0);
+        }
+        if (type == "float") {
+            double value = 0.0;
+            if (text.empty() || parseNumber(text.c_str(), value)) return Value(static_cast<float>(value));
+            problem("property %s=\"%.40s\" is not a usable float, read as 0", name, text.c_str());
+            return Value(0.0f);
+        }
+        if (type == "bool") {
+            if (text == "true" || text == "1") return Value(true);
+            if (text == "false" || text == "0" || text.empty()) return Value(false);
+            // The game's rule for texts: anything but "0" and "false" is true.
+            problem("property %s=\"%.40s\" is not true or false, read as true", name, text.c_str());
+            return Value(true);
+        }
+        if (type == "color") {
+            if (isColorText(text)) return Value(text);
+            problem("property %s=\"%.40s\" is not a colour, read as none", name, text.c_str());
+            return Value(std::string());
+        }
+        if (type == "class") {
+            ValueMap members;
+            if (depth + 1 >= TMXLimits::kMaxPropertyDepth) {
+                problem("property %s nests deeper than %d, members skipped", name, TMXLimits::kMaxPropertyDepth);
+            } else {
+                readProperties(property, members, depth + 1);
+            }
+            return Value(std::move(members));
+        }
+        problem("property %s has unknown type \"%.40s\", read as text", name, type.c_str());
+        return Value(text);
+    }
+
+    // ---- tilesets
+
+    void readTileset(pugi::xml_node node, const std::string& resourcePath) {
+        if (static_cast<int>(_map._tilesets.size()) >= TMXLimits::kMaxTilesets) {
+            problem("more than %d tilesets, the rest skipped", TMXLimits::kMaxTilesets);
+            return;
+        }
+        long long firstGid = 0;
+        if (!node.attribute("firstgid")) {
+            problem("a tileset without firstgid skipped");
+            return;
+        }
+        if (!intAttribute(node, "firstgid", 1, ~TMX_TILE_FLAGS_MASK, 1, firstGid)) return;
+
+        TMXTilesetInfo tileset;
+        tileset.firstGid = static_cast<uint32_t>(firstGid);
+        pugi::xml_attribute source = node.attribute("source");
+        if (!source) {
+            if (readTilesetBody(node, resourcePath, tileset)) _map._tilesets.push_back(std::move(tileset));
+            return;
+        }
+        std::string path = TMXMapInfo::resolvePath(resourcePath, source.value());
+        if (path.empty()) {
+            problem("tileset file \"%.80s\" lies outside the resource folder, skipped", source.value());
+            return;
+        }
+        std::string contents;
+        if (!_reader || !_reader(path, contents)) {
+            problem("cannot read tileset file %s", path.c_str());
+            return;
+        }
+        pugi::xml_document document;
+        pugi::xml_parse_result result = document.load_buffer(contents.data(), contents.size());
+        if (!result) {
+            problem("tileset file %s is not valid XML (%s)", path.c_str(), result.description());
+            return;
+        }
+        pugi::xml_node root = document.child("tileset");
+        if (!root) {
+            problem("tileset file %s has no <tileset> element", path.c_str());
+            return;
+        }
+        // A tileset file is read on its own: it cannot lead to further files.
+        if (root.attribute("source")) {
+            problem("tileset file %s names another tileset file, skipped", path.c_str());
+            return;
+        }
+        if (readTilesetBody(root, folderOf(path), tileset)) _map._tilesets.push_back(std::move(tileset));
+    }
+
+    bool readTilesetBody(pugi::xml_node node, const std::string& folder, TMXTilesetInfo& tileset) {
+        tileset.name = node.attribute("name").as_string();
+        if (!node.attribute("tilewidth") || !node.attribute("tileheight")) {
+            problem("tileset \"%.40s\" has no tile size, skipped", tileset.name.c_str());
+            return false;
+        }
+        long long tileWidth = 0, tileHeight = 0, spacing = 0, margin = 0, tileCount = 0, columns = 0;
+        if (!intAttribute(node, "tilewidth", 1, TMXLimits::kMaxTileSide, 0, tileWidth) ||
+            !intAttribute(node, "tileheight", 1, TMXLimits::kMaxTileSide, 0, tileHeight) ||
+            !intAttribute(node, "spacing", 0, TMXLimits::kMaxTileSide, 0, spacing) ||
+            !intAttribute(node, "margin", 0, TMXLimits::kMaxTileSide, 0, margin) ||
+            !intAttribute(node, "tilecount", 0, TMXLimits::kMaxMapTiles, 0, tileCount) ||
+            !intAttribute(node, "columns", 0, TMXLimits::kMaxMapTiles, 0, columns)) {
+            problem("tileset \"%.40s\" skipped", tileset.name.c_str());
+            return false;
+        }
+        tileset.tileSize = Size(static_cast<float>(tileWidth), static_cast<float>(tileHeight));
+        tileset.spacing = static_cast<int>(spacing);
+        tileset.margin = static_cast<int>(margin);
+
+        pugi::xml_node image = node.child("image");
+        long long imageWidth = 0, imageHeight = 0;
+        if (image) {
+            std::string source = TMXMapInfo::resolvePath(folder, image.attribute("source").as_string());
+            if (source.empty()) {
+                problem("tileset \"%.40s\": image \"%.80s\" is missing or outside the resource folder",
+                        tileset.name.c_str(), image.attribute("source").as_string());
+            }
+            tileset.imageSource = source;
+            if (!intAttribute(image, "width", 0, 1LL << 20, 0, imageWidth) ||
+                !intAttribute(image, "height", 0, 1LL << 20, 0, imageHeight)) {
+                imageWidth = imageHeight = 0;
+            }
+            tileset.imageSize = Size(static_cast<float>(imageWidth), static_cast<float>(imageHeight));
+        } else if (node.child("tile").child("image")) {
+            problem("tileset \"%.40s\" of separate tile images is not supported: its tiles are not drawn",
+                    tileset.name.c_str());
+        }
+        // Older files give only the image size; the grid follows from it.
+        if (columns == 0 && imageWidth > 0) {
+            columns = std::max(0LL, (imageWidth - 2 * margin + spacing) / (tileWidth + spacing));
+        }
+        if (tileCount == 0 && columns > 0 && imageHeight > 0) {
+            long long rows = std::max(0LL, (imageHeight - 2 * margin + spacing) / (tileHeight + spacing));
+            tileCount = std::min(columns * rows, TMXLimits::kMaxMapTiles);
+        }
+        tileset.columns = static_cast<int>(columns);
+        tileset.tileCount = static_cast<int>(tileCount);
+
+        pugi::xml_node offset = node.child("tileoffset");
+        if (offset) tileset.tileOffset = Vec2(static_cast<float>(numberAttribute(offset, "x")),
+                                              -static_cast<float>(numberAttribute(offset, "y")));
+        readProperties(node, tileset.properties, 0);
+        return true;
+    }
+
+    // ---- tile layers
+
+    void readLayer(pugi::xml_node node) {
+        if (_infinite) return;
+        TMXLayerInfo layer;
+        layer.name = node.attribute("name").as_string();
+        long long width = 0, height = 0;
+        if (!intAttribute(node, "width", 0, TMXLimits::kMaxMapSide, static_cast<long long>(_map._mapSize.width),
+                          width) ||
+            !intAttribute(node, "height", 0, TMXLimits::kMaxMapSide, static_cast<long long>(_map._mapSize.height),
+                          height)) {
+            problem("layer \"%.40s\" skipped", layer.name.c_str());
+            return;
+        }
+        long long tiles = width * height;
+        if (tiles > TMXLimits::kMaxMapTiles || _totalTiles + tiles > TMXLimits::kMaxTotalTiles) {
+            problem("layer \"%.40s\" of %lld tiles exceeds the map's tile budget, skipped", layer.name.c_str(), tiles);
+            return;
+        }
+        layer.width = static_cast<int>(width);
+        layer.height = static_cast<int>(height);
+        layer.visible = node.attribute("visible").as_int(1) != 0;
+        double opacity = numberAttribute(node, "opacity", 1.0);
+        layer.opacity = static_cast<float>(std::fmin(1.0, std::fmax(0.0, opacity)));
+        layer.offset = Vec2(static_cast<float>(numberAttribute(node, "offsetx")),
+                            -static_cast<float>(numberAttribute(node, "offsety")));
+        readProperties(node, layer.properties, 0);
+
+        std::string error;
+        if (!readLayerData(node.child("data"), static_cast<size_t>(tiles), layer.gids, error)) {
+            problem("layer \"%.40s\" skipped: %s", layer.name.c_str(), error.c_str());
+            return;
+        }
+        _totalTiles += tiles;
+        _map._layers.push_back(std::move(layer));
+    }
+
+    bool readLayerData(pugi::xml_node data, size_t tiles, std::vector<uint32_t>& gids, std::string& error) {
+        if (!data) {
+            error = "no <data> element";
+            return false;
+        }
+        if (data.child("chunk")) {
+            error = "chunked data (infinite maps) is not supported";
+            return false;
+        }
+        std::string encoding = data.attribute("encoding").as_string();
+        std::string compression = data.attribute("compression").as_string();
+        if (encoding.empty()) {
+            if (!compression.empty()) {
+                error = "compression without base64 encoding";
+                return false;
+            }
+            return readTileElements(data, tiles, gids, error);
+        }
+        if (encoding == "csv") {
+            if (!compression.empty()) {
+                error = "compressed csv data";
+                return false;
+            }
+            return tmxdata::decodeCsv(data.child_value(), tiles, gids, error);
+        }
+        if (encoding != "base64") {
+            error = "unknown encoding \"" + encoding.substr(0, 40) + "\"";
+            return false;
+        }
+        tmxdata::Compression kind = tmxdata::Compression::NONE;
+        if (compression == "zlib") {
+            kind = tmxdata::Compression::ZLIB;
+        } else if (compression == "gzip") {
+            kind = tmxdata::Compression::GZIP;
+        } else if (!compression.empty()) {
+            error = "unsupported compression \"" + compression.substr(0, 40) + "\"";
+            return false;
+        }
+        return tmxdata::decodeBinary(data.child_value(), kind, tiles, gids, error);
+    }
+
+    bool readTileElements(pugi::xml_node data, size_t tiles, std::vector<uint32_t>& gids, std::string& error) {
+        gids.clear();
+        gids.reserve(tiles);
+        for (pugi::xml_node tile : data.children("tile")) {
+            if (gids.size() == tiles) {
+                error = "more than " + std::to_string(tiles) + " <tile> elements";
+                gids.clear();
+                return false;
+            }
+            long long gid = 0;
+            pugi::xml_attribute attribute = tile.attribute("gid");
+            if (attribute && !parseInteger(attribute.value(), 0, UINT32_MAX, gid)) {
+                error = "a <tile> gid is not a tile number";
+                gids.clear();
+                return false;
+            }
+            gids.push_back(static_cast<uint32_t>(gid));
+        }
+        if (gids.size() != tiles) {
+            error = std::to_string(gids.size()) + " <tile> elements, expected " + std::to_string(tiles);
+            gids.clear();
+            return false;
+        }
+        return true;
+    }
+
+    // ---- object groups
+
+    void readObjectGroup(pugi::xml_node node) {
+        TMXObjectGroup* group = TMXObjectGroup::create();
+        group->setGroupName(node.attribute("name").as_string());
+        group->setPositionOffset(Vec2(static_cast<float>(numberAttribute(node, "offsetx")),
+                                      -static_cast<float>(numberAttribute(node, "offsety"))));
+        readProperties(node, group->getProperties(), 0);
+        for (pugi::xml_node object : node.children("object")) {
+            group->getObjects().push_back(Value(readObject(object, group->getGroupName())));
+        }
+        _map._objectGroups.pushBack(group);
+    }
+
+    ValueMap readObject(pugi::xml_node node, const std::string& groupName) {
+        ValueMap fields;
+        readProperties(node, fields, 0);
+        auto set = [&](const char* key, Value value) {
+            auto it = fields.find(key);
+            if (it != fields.end()) {
+                problem("group %.40s: object property \"%s\" ignored, the name is the object's own field",
+                        groupName.c_str(), key);
+            }
+            fields[key] = std::move(value);
+        };
+
+        long long id = 0;
+        intAttribute(node, "id", 0, INT32_MAX, 0, id);
+        set("id", Value(static_cast<int>(id)));
+        set("name", Value(node.attribute("name").as_string()));
+        // Tiled 1.9 renamed the object's "type" to "class".
+        pugi::xml_attribute type = node.attribute("type");
+        set("type", Value(type ? type.value() : node.attribute("class").as_string()));
+        if (node.attribute("template")) {
+            problem("group %.40s: object templates are not supported, object %lld read without one",
+                    groupName.c_str(), id);
+        }
+
+        double x = numberAttribute(node, "x");
+        double y = numberAttribute(node, "y");
+        double width = numberAttribute(node, "width");
+        double height = numberAttribute(node, "height");
+        // File y is the top edge of a rectangle, but the object's own position
+        // for points and shapes, and the bottom edge of a tile object.
+        bool anchoredAtPosition = node.attribute("gid") || node.child("point") || node.child("polygon") ||
+                                  node.child("polyline");
+        double bottomUpY = _mapPixelHeight - y - (anchoredAtPosition ? 0.0 : height);
+        set("x", Value(static_cast<float>(x)));
+        set("y", Value(static_cast<float>(bottomUpY)));
+        set("width", Value(static_cast<float>(width)));
+        set("height", Value(static_cast<float>(height)));
+        if (node.attribute("rotation")) set("rotation", Value(static_cast<float>(numberAttribute(node, "rotation"))));
+        if (pugi::xml_attribute gid = node.attribute("gid")) {
+            long long value = 0;
+            if (parseInteger(gid.value(), 0, UINT32_MAX, value)) {
+                // Kept as the bit pattern: flip flags make large gids negative as ints.
+                set("gid", Value(static_cast<int>(static_cast<uint32_t>(value))));
+            } else {
+                problem("group %.40s: object %lld has a bad gid", groupName.c_str(), id);
+            }
+        }
+        if (pugi::xml_node polygon = node.child("polygon")) {
+            readPoints(polygon, "points", fields, groupName, id);
+        } else if (pugi::xml_node polyline = node.child("polyline")) {
+            readPoints(polyline, "polylinePoints", fields, groupName, id);
+        }
+        return fields;
+    }
+
+    void readPoints(pugi::xml_node shape, const char* key, ValueMap& fields, const std::string& groupName,
+                    long long id) {
+        ValueVector points;
+        const char* text = shape.attribute("points").as_string();
+        const char* cursor = text;
+        while (true) {
+            while (isBlank(*cursor)) ++cursor;
+            if (*cursor == '\0') break;
+            if (points.size() == TMXLimits::kMaxPoints) {
+                problem("group %.40s: object %lld has more than %zu points, its outline skipped", groupName.c_str(),
+                        id, TMXLimits::kMaxPoints);
+                return;
+            }
+            const char* end = cursor;
+            while (*end != '\0' && !isBlank(*end)) ++end;
+            std::string pair(cursor, end);
+            size_t comma = pair.find(',');
+            double px = 0.0, py = 0.0;
+            if (comma == std::string::npos || !parseNumber(pair.substr(0, comma).c_str(), px) ||
+                !parseNumber(pair.substr(comma + 1).c_str(), py)) {
+                problem("group %.40s: object %lld has a bad point \"%.40s\", its outline skipped", groupName.c_str(),
+                        id, pair.c_str());
+                return;
+            }
+            ValueMap point;
+            point["x"] = Value(static_cast<float>(px));
+            point["y"] = Value(static_cast<float>(py));
+            points.push_back(Value(std::move(point)));
+            cursor = end;
+        }
+        fields[key] = Value(std::move(points));
+    }
+
+    TMXMapInfo& _map;
+    const TMXMapInfo::FileReader& _reader;
+    std::string _fileName;
+    double _mapPixelHeight = 0.0;
+    long long _totalTiles = 0;
+    bool _infinite = false;
+    int _problems = 0;
+};
+
+bool TMXMapParser::parse(TMXMapInfo& map, const std::string& xml, const std::string& resourcePath,
+                         const TMXMapInfo::FileReader& reader, const std::string& fileName) {
+    return Walker(map, reader, fileName).parse(xml, resourcePath);
+}
+
+}  // namespace engine
