@@ -1,0 +1,209 @@
+// Property lists read through FileUtils: the XML and the binary form of the
+// same list give the same values, and malformed lists give an empty result
+// with a log line.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::FileUtils;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using Bytes = std::vector<unsigned char>;
+
+const std::string kFixtures = std::string(BRAMBLEWAY_FIXTURES) + "/platform";
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const Bytes& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+class PlistTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/brambleway-plist-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        dir = made;
+        for (const char* name : {"atlas.plist", "atlas_binary.plist", "atlas_list.plist"}) {
+            fs::copy_file(kFixtures + "/" + name, dir + "/" + name);
+        }
+        files()->setResourceRoot(dir);
+        previous = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink(previous);
+        files()->reset();
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    static FileUtils* files() { return FileUtils::getInstance(); }
+    void put(const std::string& name, const Bytes& data) const { writeBytes(dir + "/" + name, data); }
+
+    std::string dir;
+    std::vector<std::string> logLines;
+    engine::LogSink previous;
+};
+
+void expectAtlasValues(const ValueMap& root, const std::string& which) {
+    SCOPED_TRACE(which);
+    ASSERT_EQ(root.count("frames"), 1u);
+    const ValueMap& frames = root.at("frames").asValueMap();
+    ASSERT_EQ(frames.size(), 2u);
+    const ValueMap& idle = frames.at("Hero_Idle_0.png").asValueMap();
+    EXPECT_EQ(idle.at("frame").asString(), "{{2,4},{120,96}}");
+    EXPECT_EQ(idle.at("offset").asString(), "{-1,3}");
+    EXPECT_EQ(idle.at("rotated").getType(), Value::Type::BOOLEAN);
+    EXPECT_TRUE(idle.at("rotated").asBool());
+    EXPECT_EQ(idle.at("sourceSize").asString(), "{124,100}");
+    ASSERT_EQ(frames.count("Bramble & Thorn \"\xc3\xa9\".png"), 1u) << "entities and UTF-8 in keys";
+    EXPECT_FALSE(frames.at("Bramble & Thorn \"\xc3\xa9\".png").asValueMap().at("rotated").asBool());
+
+    const ValueMap& metadata = root.at("metadata").asValueMap();
+    EXPECT_EQ(metadata.at("format").getType(), Value::Type::INTEGER);
+    EXPECT_EQ(metadata.at("format").asInt(), 2);
+    EXPECT_EQ(metadata.at("textureFileName").asString(), "atlas.png");
+
+    const ValueVector& numbers = root.at("numbers").asValueVector();
+    ASSERT_EQ(numbers.size(), 5u);
+    EXPECT_EQ(numbers[0].asInt(), -7);
+    EXPECT_EQ(numbers[1].getType(), Value::Type::INTEGER);
+    EXPECT_EQ(numbers[1].asInt(), 2147483647);
+    EXPECT_EQ(numbers[2].getType(), Value::Type::DOUBLE) << "beyond int, kept as a double";
+    EXPECT_EQ(numbers[2].asDouble(), 8589934592.0);
+    EXPECT_EQ(numbers[3].getType(), Value::Type::DOUBLE);
+    EXPECT_EQ(numbers[3].asDouble(), 0.25);
+    EXPECT_EQ(numbers[4].asDouble(), -1.5);
+
+    EXPECT_EQ(root.at("created").asString(), "2026-12-22T23:31:15Z");
+    EXPECT_EQ(root.at("blob").asString(), "QnJhbWJsZQ==");
+
+    const ValueVector& nested = root.at("nested").asValueVector();
+    ASSERT_EQ(nested.size(), 3u);
+    ASSERT_EQ(nested[0].asValueVector().size(), 1u);
+    EXPECT_EQ(nested[0].asValueVector()[0].asString(), "deep");
+    EXPECT_EQ(nested[1].getType(), Value::Type::MAP);
+    EXPECT_TRUE(nested[1].asValueMap().empty());
+    EXPECT_EQ(nested[2].getType(), Value::Type::STRING);
+    EXPECT_EQ(nested[2].asString(), "");
+}
+
+TEST_F(PlistTest, ReadsEveryValueKindOfAnXmlList) {
+    expectAtlasValues(files()->getValueMapFromFile("atlas.plist"), "xml");
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(PlistTest, ReadsTheBinaryFormOfTheSameListToTheSameValues) {
+    expectAtlasValues(files()->getValueMapFromFile("atlas_binary.plist"), "binary");
+    EXPECT_EQ(files()->getValueMapFromFile("atlas_binary.plist"), files()->getValueMapFromFile("atlas.plist"));
+    expectAtlasValues(files()->getValueMapFromData(readBytes(dir + "/atlas_binary.plist")), "binary data");
+}
+
+TEST_F(PlistTest, ReadsAnArrayRootInFileOrder) {
+    const ValueVector list = files()->getValueVectorFromFile("atlas_list.plist");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].asString(), "Map/Map.plist");
+    EXPECT_EQ(list[1].asString(), "UI_New/UI.plist");
+    EXPECT_EQ(list[2].asString(), "Idle/Idle.plist");
+}
+
+TEST_F(PlistTest, ARootOfTheOtherKindGivesAnEmptyContainerAndALogLine) {
+    EXPECT_TRUE(files()->getValueMapFromFile("atlas_list.plist").empty());
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("atlas_list.plist"), std::string::npos) << logLines[0];
+    logLines.clear();
+    EXPECT_TRUE(files()->getValueVectorFromFile("atlas.plist").empty());
+    EXPECT_EQ(logLines.size(), 1u);
+}
+
+TEST_F(PlistTest, MalformedListsGiveAnEmptyResultAndALogLine) {
+    const Bytes xml = readBytes(dir + "/atlas.plist");
+    const Bytes binary = readBytes(dir + "/atlas_binary.plist");
+    Bytes badOffsets = binary;
+    // The trailer's last eight bytes hold the offset of the offset table.
+    for (size_t i = badOffsets.size() - 8; i < badOffsets.size(); ++i) badOffsets[i] = 0xFF;
+    struct Case {
+        const char* what;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"empty file", {}},
+        {"xml cut in half", Bytes(xml.begin(), xml.begin() + xml.size() / 2)},
+        {"xml without its closing tags", Bytes(xml.begin(), xml.end() - 17)},
+        {"binary cut in half", Bytes(binary.begin(), binary.begin() + binary.size() / 2)},
+        {"binary header only", bytesOf("bplist00")},
+        {"binary offset table out of range", badOffsets},
+        {"plain text", bytesOf("frames = { hero = 1 }")},
+        {"json", bytesOf("{\"frames\": {}}")},
+        {"xml that is no plist", bytesOf("<?xml version=\"1.0\"?><map><tile/></map>")},
+        {"nul bytes", Bytes(64, 0)},
+    };
+    for (const Case& c : cases) {
+        put("bad.plist", c.data);
+        logLines.clear();
+        EXPECT_TRUE(files()->getValueMapFromFile("bad.plist").empty()) << c.what;
+        EXPECT_FALSE(logLines.empty()) << c.what << ": not logged";
+        logLines.clear();
+        EXPECT_TRUE(files()->getValueVectorFromFile("bad.plist").empty()) << c.what;
+        EXPECT_FALSE(logLines.empty()) << c.what << ": not logged";
+        logLines.clear();
+        EXPECT_TRUE(files()->getValueMapFromData(c.data).empty()) << c.what;
+        EXPECT_FALSE(logLines.empty()) << c.what << ": not logged";
+    }
+}
+
+TEST_F(PlistTest, AMissingListIsLoggedByName) {
+    EXPECT_TRUE(files()->getValueMapFromFile("Data/Absent.plist").empty());
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_NE(logLines[0].find("Data/Absent.plist"), std::string::npos) << logLines[0];
+}
+
+TEST_F(PlistTest, NestingBeyondTheLimitIsCutOffWithALogLine) {
+    const int depth = 300;
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+    for (int i = 0; i < depth; ++i) text += "<array>";
+    text += "<string>bottom</string>";
+    for (int i = 0; i < depth; ++i) text += "</array>";
+    text += "<string>after</string></array></plist>";
+    put("deep.plist", bytesOf(text));
+    const ValueVector list = files()->getValueVectorFromFile("deep.plist");
+    ASSERT_EQ(list.size(), 2u) << "the shallow part is kept";
+    EXPECT_EQ(list[1].asString(), "after");
+    EXPECT_FALSE(logLines.empty());
+
+    // 250 levels are within the limit: the bottom is reached.
+    text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+    for (int i = 0; i < 250; ++i) text += "<array>";
+    text += "<string>bottom</string>";
+    for (int i = 0; i < 250; ++i) text += "</array>";
+    text += "</array></plist>";
+    put("deep.plist", bytesOf(text));
+    const Value* v = nullptr;
+    const ValueVector shallow = files()->getValueVectorFromFile("deep.plist");
+    ASSERT_EQ(shallow.size(), 1u);
+    v = &shallow[0];
+    for (int i = 0; i < 250 && v->getType() == Value::Type::VECTOR && !v->asValueVector().empty(); ++i) {
+        v = &v->asValueVector()[0];
+    }
+    EXPECT_EQ(v->asString(), "bottom");
+}
+
+}  // namespace
