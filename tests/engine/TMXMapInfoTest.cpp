@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/EngineTestSupport.h"
 
 using namespace engine;
 
@@ -25,23 +26,6 @@ public:
     void TearDown() override { AutoreleasePool::getInstance()->clear(); }
 };
 const auto* const kDrainPool = ::testing::AddGlobalTestEnvironment(new DrainAutoreleasePool);
-
-// Collects log lines for the life of the test.
-class LogCapture {
-public:
-    LogCapture() { _previous = setLogSink([this](const std::string& line) { lines.push_back(line); }); }
-    ~LogCapture() { setLogSink(_previous); }
-    bool contains(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink _previous;
-};
 
 std::string readFixture(const std::string& name) {
     std::ifstream in(kFixtures + "/" + name, std::ios::binary);
@@ -234,10 +218,10 @@ TEST(TMXTileLayers, DataOfTheWrongSizeOrFormIsRefusedAndTheLayerDropped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        LogCapture log;
+        testsupport::LogCapture log;
         TMXMapInfo map = parse(mapWithData(c.data));
         EXPECT_TRUE(map.getLayers().empty());
-        EXPECT_TRUE(log.contains("layer \"L\" skipped")) << (log.lines.empty() ? "" : log.lines[0]);
+        EXPECT_TRUE(log.contains("layer \"L\" skipped")) << (log.lines().empty() ? "" : log.lines()[0]);
         // The rest of the map still reads.
         EXPECT_EQ(map.getMapSize(), Size(4, 3));
         EXPECT_EQ(map.getTilesets().size(), 1u);
@@ -249,7 +233,7 @@ TEST(TMXTileLayers, ACompressionBombInflatesNoFurtherThanTheLayerNeeds) {
     std::vector<unsigned char> zeros(64u << 20, 0);
     std::string bomb = base64(zlibBytes(zeros));
     zeros = {};
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map = parse(mapWithData(dataElement("encoding=\"base64\" compression=\"zlib\"", bomb)));
     EXPECT_TRUE(map.getLayers().empty());
     EXPECT_TRUE(log.contains("more than 48 bytes"));
@@ -264,7 +248,7 @@ TEST(TMXTileLayers, LayersBeyondTheMapsTileBudgetAreSkippedBeforeDecoding) {
     std::string xml = "<map width=\"4096\" height=\"4096\" tilewidth=\"1\" tileheight=\"1\">" + oneLayer +
                       "<layer name=\"Second\" width=\"4096\" height=\"4096\"><data encoding=\"csv\">1</data></layer>"
                       "</map>";
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map = parse(xml);
     ASSERT_EQ(map.getLayers().size(), 1u);
     EXPECT_EQ(map.getLayers()[0].gids.size(), 4096u * 4096u);
@@ -316,11 +300,11 @@ TEST(TMXProperties, TypedPropertiesBecomeValuesOfTheirType) {
         std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><properties>"
                           "<property name=\"P\"" + typeAttribute + " value=\"" + c.text + "\"/>"
                           "</properties></map>";
-        LogCapture log;
+        testsupport::LogCapture log;
         TMXMapInfo map = parse(xml);
         ASSERT_EQ(map.getProperties().count("P"), 1u);
         EXPECT_EQ(map.getProperties().at("P"), c.expected);
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(log.lines().empty());
     }
 }
 
@@ -347,10 +331,10 @@ TEST(TMXProperties, TextsThatDoNotFitTheirTypeAreLoggedAndReadNeutral) {
         std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><properties>"
                           "<property name=\"P\" type=\"" + std::string(c.type) + "\" value=\"" + c.text + "\"/>"
                           "</properties></map>";
-        LogCapture log;
+        testsupport::LogCapture log;
         TMXMapInfo map = parse(xml);
         EXPECT_EQ(map.getProperties().at("P"), c.expected);
-        EXPECT_TRUE(log.contains("property P")) << (log.lines.empty() ? "(no log)" : log.lines[0]);
+        EXPECT_TRUE(log.contains("property P")) << (log.lines().empty() ? "(no log)" : log.lines()[0]);
     }
 }
 
@@ -375,7 +359,7 @@ TEST(TMXProperties, MultiLineTextsAndNestedClassesAreRead) {
                       "<property name=\"Count\" type=\"int\" value=\"3\"/></properties></property>"
                       "<property value=\"nameless\"/>"
                       "</properties></map>";
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map = parse(xml);
     EXPECT_EQ(map.getProperties().at("Note"), Value("first line\nsecond line"));
     EXPECT_EQ(map.getProperties().at("Spawn").asValueMap().at("Count"), Value(3));
@@ -391,7 +375,7 @@ TEST(TMXProperties, DeeplyNestedClassPropertiesStopAtTheDepthLimit) {
     }
     std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><properties>" + open + close +
                       "</properties></map>";
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map = parse(xml);
     int depth = 0;
     const Value* v = &map.getProperties().at("n");
@@ -477,7 +461,7 @@ TEST(TMXObjects, ObjectFieldsWinOverCustomPropertiesOfTheSameName) {
                       "<object id=\"1\" name=\"A\" x=\"5\" y=\"8\"><properties>"
                       "<property name=\"y\" value=\"999\"/><property name=\"Type\" type=\"int\" value=\"6\"/>"
                       "</properties><point/></object></objectgroup></map>";
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map = parse(xml);
     const ValueMap& object = objectNamed(map, "G", "A");
     EXPECT_EQ(object.at("y"), Value(24.0f));
@@ -509,7 +493,7 @@ TEST(TMXObjects, BadPointListsDropTheOutlineButKeepTheObject) {
         std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"G\">"
                           "<object id=\"1\" name=\"P\" x=\"1\" y=\"2\"><polygon points=\"" + c.points + "\"/>"
                           "</object></objectgroup></map>";
-        LogCapture log;
+        testsupport::LogCapture log;
         TMXMapInfo map = parse(xml);
         const ValueMap& object = objectNamed(map, "G", "P");
         ASSERT_FALSE(object.empty());
@@ -526,7 +510,7 @@ TEST(TMXObjects, AbsurdOrMissingNumbersReadAsZeroWithALogLine) {
     std::string xml = "<map width=\"1\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"G\">"
                       "<object name=\"A\" x=\"1e40\" y=\"inf\" width=\"wide\"/>"
                       "<object name=\"B\"/></objectgroup></map>";
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map = parse(xml);
     const ValueMap& a = objectNamed(map, "G", "A");
     EXPECT_EQ(a.at("x"), Value(0.0f));
@@ -561,7 +545,7 @@ TEST(TMXObjects, LayerGroupsAreReadAsIfFlatButNotEndlesslyDeep) {
         close += "</group>";
     }
     xml += open + "<objectgroup name=\"TooDeep\"/>" + close + "</map>";
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map = parse(xml);
     ASSERT_EQ(map.getObjectGroups().size(), 1u);
     EXPECT_EQ(map.getObjectGroups().at(0)->getGroupName(), "Inside");
@@ -708,13 +692,13 @@ TEST(TMXTilesets, TilesetFilesThatCannotBeUsedAreSkippedWithALogLine) {
         std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
                           "<tileset firstgid=\"1\" source=\"" + c.source + "\"/>"
                           "<objectgroup name=\"StillHere\"/></map>";
-        LogCapture log;
+        testsupport::LogCapture log;
         TMXMapInfo map;
         EXPECT_TRUE(map.parseXML(xml, "", counting, "m.tmx"));
         EXPECT_TRUE(map.getTilesets().empty());
         EXPECT_EQ(map.getObjectGroups().size(), 1u);
         EXPECT_EQ(reads, c.expectedReads);
-        EXPECT_TRUE(log.contains(c.logged)) << (log.lines.empty() ? "(no log)" : log.lines[0]);
+        EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "(no log)" : log.lines()[0]);
     }
 }
 
@@ -728,7 +712,7 @@ TEST(TMXTilesets, TilesetsBeyondTheLimitAreNotRead) {
     std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">";
     for (int i = 0; i < 100000; ++i) xml += "<tileset firstgid=\"1\" source=\"t.tsx\"/>";
     xml += "</map>";
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map;
     map.parseXML(xml, "", reader, "m.tmx");
     EXPECT_EQ(map.getTilesets().size(), static_cast<size_t>(TMXLimits::kMaxTilesets));
@@ -803,21 +787,21 @@ TEST(TMXMaps, UnusableFilesGiveAnEmptyMapAndALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        LogCapture log;
+        testsupport::LogCapture log;
         TMXMapInfo map;
         EXPECT_FALSE(map.parseXML(c.xml, "", {}, "bad.tmx"));
         EXPECT_EQ(map.getMapSize(), Size(0, 0));
         EXPECT_TRUE(map.getLayers().empty());
         EXPECT_TRUE(map.getObjectGroups().empty());
         EXPECT_TRUE(log.contains(std::string("TMX bad.tmx: ")));
-        EXPECT_TRUE(log.contains(c.logged)) << (log.lines.empty() ? "(no log)" : log.lines[0]);
+        EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "(no log)" : log.lines()[0]);
     }
 }
 
 TEST(TMXMaps, AParsedMapReplacesWhateverWasReadBefore) {
     TMXMapInfo map;
     ASSERT_TRUE(map.parseXML(readFixture("level.tmx"), "", FixtureReader().reader(), "level.tmx"));
-    LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(map.parseXML("<map/>", "", {}, "bad.tmx"));
     EXPECT_EQ(map.getMapSize(), Size(0, 0));
     EXPECT_TRUE(map.getObjectGroups().empty());
@@ -829,10 +813,10 @@ TEST(TMXMaps, ManyProblemsAreSummarisedInsteadOfFloodingTheLog) {
     std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"G\">";
     for (int i = 0; i < 1000; ++i) xml += "<object x=\"bad\"/>";
     xml += "</objectgroup></map>";
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map = parse(xml);
     EXPECT_EQ(map.getObjectGroups().at(0)->getObjects().size(), 1000u);
-    EXPECT_EQ(log.lines.size(), static_cast<size_t>(TMXLimits::kMaxLoggedProblems) + 1);
+    EXPECT_EQ(log.lines().size(), static_cast<size_t>(TMXLimits::kMaxLoggedProblems) + 1);
     EXPECT_TRUE(log.contains("980 more problems not shown"));
 }
 
@@ -840,7 +824,7 @@ TEST(TMXMaps, InfiniteMapsKeepTheirObjectsButNotTheirChunkedLayers) {
     std::string xml = "<map width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\" infinite=\"1\">"
                       "<layer name=\"L\"><data encoding=\"csv\"><chunk x=\"0\" y=\"0\" width=\"2\" height=\"2\">"
                       "1,1,1,1</chunk></data></layer><objectgroup name=\"Point\"/></map>";
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXMapInfo map = parse(xml);
     EXPECT_TRUE(map.getLayers().empty());
     EXPECT_EQ(map.getObjectGroups().size(), 1u);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/base/Director.h"
-#include "engine/base/GLView.h"
 #include "engine/base/Log.h"
+#include "support/EngineTestSupport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -24,22 +24,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-class LogCapture {
-public:
-    LogCapture() { _previous = setLogSink([this](const std::string& line) { lines.push_back(line); }); }
-    ~LogCapture() { setLogSink(_previous); }
-    bool contains(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink _previous;
-};
 
 // Keeps the batches a frame sends, one entry per draw call.
 class RecordingDevice : public RenderDevice {
@@ -93,11 +77,12 @@ void writePng(const fs::path& path, int width, int height) {
     ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) << path;
 }
 
-// A resource root of its own per test, with the engine reset around it.
-class TMXTiledMapTest : public ::testing::Test {
+// A clean director with the game's 2048 x 1536 view, and a resource root of
+// its own per test.
+class TMXTiledMapTest : public testsupport::DirectorFixture {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
+        DirectorFixture::SetUp();
         char pattern[] = "/tmp/tmx-map-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         _root = pattern;
@@ -108,11 +93,11 @@ protected:
         files->setSearchPaths({""});
     }
     void TearDown() override {
-        Director::getInstance()->reset();
         FileUtils* files = FileUtils::getInstance();
         files->setResourceRoot(_previousRoot);
         files->setSearchPaths(_previousSearchPaths);
         fs::remove_all(_root);
+        DirectorFixture::TearDown();
     }
 
     fs::path _root;
@@ -262,10 +247,6 @@ TEST_F(TMXTiledMapTest, FadingTheMapFadesItsTiles) {
 }
 
 TEST_F(TMXTiledMapTest, OnlyTilesThatCanBeSeenAreDrawn) {
-    GLView* view = GLView::create("test");
-    view->setFrameSize(1024, 768);
-    view->setDesignResolutionSize(2048, 1536, ResolutionPolicy::FIXED_HEIGHT);
-    Director::getInstance()->setOpenGLView(view);
     ASSERT_EQ(Director::getInstance()->getVisibleSize(), Size(2048, 1536));
 
     // 100 x 100 tiles of 32 pixels, every cell filled: 3200 x 3200 pixels.
@@ -307,11 +288,11 @@ TEST_F(TMXTiledMapTest, OnlyTilesThatCanBeSeenAreDrawn) {
 
 TEST_F(TMXTiledMapTest, AMissingTilesetImageLeavesAMapThatDrawsNothing) {
     writeFile(_root / "maps/small.tmx", kSmallMap);
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXTiledMap* map = TMXTiledMap::create("maps/small.tmx");
     ASSERT_NE(map, nullptr);
     EXPECT_NE(map->getLayer("Back"), nullptr);
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.lines().empty());
     RecordingDevice device;
     EXPECT_TRUE(drawQuads(map, device).empty());
 }
@@ -338,7 +319,7 @@ TEST_F(TMXTiledMapTest, AFileThatCannotBeReadAnswersNull) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(TMXTiledMap::create(c.name), nullptr);
         EXPECT_TRUE(log.contains("cannot read map file"));
     }
@@ -348,14 +329,14 @@ TEST_F(TMXTiledMapTest, AFileThatCannotBeReadAnswersNull) {
 TEST_F(TMXTiledMapTest, AFileTooLargeToBeAMapIsRefusedUnread) {
     writeFile(_root / "huge.tmx", "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>");
     fs::resize_file(_root / "huge.tmx", (128u << 20) + 1);  // sparse: costs no disk
-    LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_EQ(TMXTiledMap::create("huge.tmx"), nullptr);
     EXPECT_TRUE(log.contains("huge.tmx is too large to be a map"));
 }
 
 TEST_F(TMXTiledMapTest, ABrokenFileGivesAnEmptyMapAndALogLine) {
     writeFile(_root / "broken.tmx", "<map width=\"3\" height=\"2\" tilewidth=\"16\"");
-    LogCapture log;
+    testsupport::LogCapture log;
     TMXTiledMap* map = TMXTiledMap::create("broken.tmx");
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getMapSize(), Size(0, 0));
