@@ -19,6 +19,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -284,6 +285,27 @@ TEST_F(TMXTiledMapTest, OnlyTilesThatCanBeSeenAreDrawn) {
             }
         }
     }
+    // Without a view (tools drawing off screen) nothing is culled.
+    Director::getInstance()->setOpenGLView(nullptr);
+    map->setPosition(5000, 5000);
+    RecordingDevice device;
+    EXPECT_EQ(drawQuads(map, device).size(), static_cast<size_t>(side * side));
+}
+
+TEST_F(TMXTiledMapTest, AMapInTheRunningSceneIsDrawnEveryFrame) {
+    writeFile(_root / "maps/small.tmx", kSmallMap);
+    writePng(_root / "art/t.png", 32, 32);
+    RecordingDevice device;
+    Director::getInstance()->setRenderDevice(&device);
+    Scene* scene = Scene::create();
+    TMXTiledMap* map = TMXTiledMap::create("maps/small.tmx");
+    ASSERT_NE(map, nullptr);
+    scene->addChild(map, 10);
+    Director::getInstance()->runWithScene(scene);
+    stepFrames(2);
+    EXPECT_EQ(Director::getInstance()->getLastRenderStats().quads, 4);
+    EXPECT_EQ(Director::getInstance()->getLastRenderStats().textures, 1);
+    EXPECT_EQ(device.quads().size(), 8u);  // two frames of four tiles
 }
 
 TEST_F(TMXTiledMapTest, AMissingTilesetImageLeavesAMapThatDrawsNothing) {
