@@ -144,7 +144,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 
 void Node::detachChild(Node* child, bool cleanup) {
     RefPtr<Node> hold(child);  // keep it alive through its exit hooks
-    if (_running) {
+    if (child->_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
