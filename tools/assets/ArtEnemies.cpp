@@ -64,7 +64,7 @@ Motion motionFor(const std::string& anim, double t, int index, int count, const 
     if (anim == "walk") {
         m.stride = s;
         m.bob = -1.5 * std::fabs(std::cos(M_PI * 2 * t));
-        m.lean = look.leanFast;
+        m.lean = look.leanFast + 0.04 * std::cos(2 * M_PI * t);
         m.arm = 0.3 - 0.3 * s;
     } else if (anim == "idle") {
         m.bob = -1.0 * (0.5 + 0.5 * s);
@@ -80,7 +80,7 @@ Motion motionFor(const std::string& anim, double t, int index, int count, const 
         m.mouthOpen = k > 0.3 && k < 0.8;
     } else if (anim == "shoot") {
         const double k = count > 1 ? static_cast<double>(index - 1) / (count - 1) : 0;
-        m.arm = 1.55;
+        m.arm = k < 0.7 ? 1.55 : 1.55 - 0.6 * (k - 0.7) / 0.3;
         m.draw = k < 0.7 ? k / 0.7 : 0;
         m.lean = -0.05 * m.draw;
         m.mouthOpen = k >= 0.7;
@@ -93,7 +93,8 @@ Motion motionFor(const std::string& anim, double t, int index, int count, const 
         m.arm = 0.9;
     } else if (anim == "win") {
         m.bob = -6 * std::max(0.0, s);
-        m.arm = 2.6 + 0.3 * s;
+        m.arm = 2.6 + 0.3 * std::cos(2 * M_PI * t);
+        m.lean = 0.05 * std::cos(2 * M_PI * t);
         m.mouthOpen = true;
         m.stride = 0.2 * s;
     }

@@ -32,8 +32,8 @@ struct Pose {
     double squash = 1;         // vertical squash of the body (jump take-off and landing)
 };
 
-const double kHipY = 53;
-const double kThigh = 9, kShin = 8.5;
+const double kHipY = 51;
+const double kThigh = 9, kShin = 7;
 const double kUpperArm = 7, kForearm = 7;
 
 struct P2 {
@@ -281,6 +281,16 @@ void drawFigure(cairo_t* cr, const Pose& p) {
 
 double wave(double phase) { return std::sin(2 * M_PI * phase); }
 
+// Standing poses keep the lower foot on the ground line: the body rises and
+// sinks with the legs instead of the feet leaving the floor.
+void plantFeet(Pose& p) {
+    auto footY = [](double hipA, double kneeA) {
+        return kHipY + kThigh * std::cos(hipA) + kShin * std::cos(hipA - kneeA);
+    };
+    const double lowest = std::max(footY(p.hipF, p.kneeF), footY(p.hipB, p.kneeB));
+    p.dy = (kHipY + kThigh + kShin) - lowest;
+}
+
 // Builds the pose for frame `index` (1-based) of an animation.
 Pose poseFor(const std::string& pose, int index, int count) {
     Pose p;
@@ -294,10 +304,11 @@ Pose poseFor(const std::string& pose, int index, int count) {
         p.shoulderF = -0.5 * s;
         p.shoulderB = 0.5 * s;
         p.elbowF = p.elbowB = 0.4;
-        p.dy = -1.5 * std::fabs(std::cos(2 * M_PI * t));
+        p.lean = 0.04 * std::cos(2 * M_PI * t);
+        plantFeet(p);
     } else if (pose == "run") {
         const double s = wave(t);
-        p.lean = 0.22;
+        p.lean = 0.22 + 0.04 * std::cos(2 * M_PI * t);
         p.hipF = 0.9 * s;
         p.hipB = -0.9 * s;
         p.kneeF = s < 0 ? -1.2 * s : 0.2;
@@ -305,7 +316,7 @@ Pose poseFor(const std::string& pose, int index, int count) {
         p.shoulderF = -0.9 * s;
         p.shoulderB = 0.9 * s;
         p.elbowF = p.elbowB = 1.3;
-        p.dy = -3 * std::fabs(std::cos(2 * M_PI * t));
+        plantFeet(p);
     } else if (pose == "jump") {
         if (index <= 3) {  // crouch to take off
             const double k = index / 3.0;
@@ -345,7 +356,7 @@ Pose poseFor(const std::string& pose, int index, int count) {
         }
     } else if (pose == "climb") {
         const double s = wave(t);
-        p.lean = -0.05;
+        p.lean = -0.05 + 0.03 * std::cos(2 * M_PI * t);
         p.shoulderF = 2.9 + 0.25 * s;
         p.shoulderB = 2.9 - 0.25 * s;
         p.elbowF = 0.5 - 0.4 * s;
@@ -359,6 +370,7 @@ Pose poseFor(const std::string& pose, int index, int count) {
         const double s = wave(t);
         p.prop = Prop::Shovel;
         p.lean = 0.25 + 0.1 * s;
+        p.dx = 1.5 * std::cos(2 * M_PI * t);
         p.shoulderF = 1.3 + 0.5 * s;
         p.elbowF = 0.2;
         p.shoulderB = 1.0 + 0.4 * s;
@@ -401,7 +413,7 @@ Pose poseFor(const std::string& pose, int index, int count) {
                 p.lean = 0.1 * index;
             }
         } else {
-            const double k = std::min(1.0, (index - fallStart) / std::max(1.0, (last - fallStart) * 0.6));
+            const double k = std::pow((index - fallStart) / std::max(1.0, last - fallStart - 0.0), 0.6);
             p.fall = k * M_PI / 2;
             p.fallDir = pose == "behind" ? 1 : -1;
             p.eyesCrossed = k >= 1;
@@ -490,8 +502,8 @@ Pose poseFor(const std::string& pose, int index, int count) {
     } else if (pose == "win") {
         const double s = wave(t);
         p.dy = -6 * std::max(0.0, s);
-        p.shoulderF = 2.7 + 0.3 * s;
-        p.shoulderB = 2.5 - 0.3 * s;
+        p.shoulderF = 2.7 + 0.3 * std::cos(2 * M_PI * t);
+        p.shoulderB = 2.5 - 0.3 * std::cos(2 * M_PI * t);
         p.elbowF = p.elbowB = 0.2;
         p.hipF = 0.3 * std::max(0.0, s);
         p.kneeF = 0.6 * std::max(0.0, s);
@@ -536,6 +548,7 @@ Pose poseFor(const std::string& pose, int index, int count) {
             p.elbowF = 1.9;
         }
     }
+    if (pose == "dig" || pose == "attack" || (pose == "drill" && index % 2 == 1)) plantFeet(p);
     return p;
 }
 

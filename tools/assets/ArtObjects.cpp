@@ -203,6 +203,9 @@ void artShield(cairo_t* cr, const Item& item) {
         starPath(cr, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a), 40, 14);
         setColour(cr, colour("white"));
         cairo_fill(cr);
+        circlePath(cr, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a), 12);
+        setColour(cr, colour("sky"));
+        cairo_fill(cr);
     } else {
         // Broken: cracks spread, then the shards fly apart and fade.
         const int last = item.params.value("last", 9);
@@ -229,6 +232,9 @@ void artPuff(cairo_t* cr, const Item& item) {
     const double bumps[][3] = {{0.35, 0.55, 0.25}, {0.55, 0.4, 0.28}, {0.68, 0.6, 0.22}, {0.48, 0.66, 0.22}};
     for (auto& b : bumps) circlePath(cr, w * b[0], h * b[1], w * b[2]);
     setColour(cr, colour("white"), 0.9);
+    cairo_fill(cr);
+    for (auto& b : bumps) circlePath(cr, w * b[0] + w * 0.05, h * b[1] + h * 0.06, w * b[2] * 0.55);
+    setColour(cr, colour("cream"), 0.9);
     cairo_fill(cr);
 }
 
@@ -258,9 +264,13 @@ void artFallingPlatform(cairo_t* cr, const Item& item) {
 void artMask(cairo_t* cr, const Item& item) {
     // A stencil stamp: only its alpha matters; a soft-edged round blob.
     const double w = item.width, h = item.height;
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w * 0.46);
+    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.8, 0.8, 0.8);
     circlePath(cr, w / 2, h / 2, w * 0.46);
-    setColour(cr, colour("white"));
+    cairo_set_source(cr, p);
     cairo_fill(cr);
+    cairo_pattern_destroy(p);
 }
 
 void artClawHead(cairo_t* cr, const Item& item) {

@@ -71,6 +71,9 @@ void cloudShape(cairo_t* cr, double x, double y, double s, double alpha) {
     roundRect(cr, x - 0.72 * s, y, 1.5 * s, 0.32 * s, 0.16 * s);
     setColour(cr, colour("white"), alpha);
     cairo_fill(cr);
+    roundRect(cr, x - 0.6 * s, y + 0.16 * s, 1.26 * s, 0.14 * s, 0.07 * s);
+    setColour(cr, lighter(colour("skyDeep"), 0.6), alpha);
+    cairo_fill(cr);
 }
 
 void bricks(cairo_t* cr, double w, double h, double bw, double bh, Rgb base, Rgb mortar, uint32_t seed) {
@@ -517,20 +520,25 @@ void artOcean(cairo_t* cr, const Item& item) {
 void artRipple(cairo_t* cr, const Item& item) {
     const double w = item.width, h = item.height;
     const double t = phaseOf(item);
-    setColour(cr, colour("white"), 0.85);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 4);
     for (int i = 0; i < 3; ++i) {
         const double y = h * (0.3 + 0.2 * i), shift = std::sin(2 * M_PI * (t + i * 0.3)) * 10;
-        cairo_move_to(cr, 10 + shift, y);
-        cairo_curve_to(cr, w * 0.35 + shift, y - 8, w * 0.65 + shift, y + 8, w - 10 + shift, y);
-        cairo_stroke(cr);
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_move_to(cr, 10 + shift, y + (pass ? 0 : 2));
+            cairo_curve_to(cr, w * 0.35 + shift, y - 8, w * 0.65 + shift, y + 8, w - 10 + shift, y);
+            setColour(cr, pass ? colour("white") : colour("sky"), 0.85);
+            cairo_set_line_width(cr, pass ? 3 : 6);
+            cairo_stroke(cr);
+        }
     }
 }
 
 void artWhirl(cairo_t* cr, const Item& item) {
     const double w = item.width, h = item.height;
     const double t = phaseOf(item);
+    ellipsePath(cr, w / 2, h / 2, w * 0.45, h * 0.42);
+    setColour(cr, colour("seaDeep"), 0.5);
+    cairo_fill(cr);
     setColour(cr, colour("white"), 0.8);
     cairo_set_line_width(cr, 3);
     for (int i = 0; i < 3; ++i) {

@@ -600,7 +600,7 @@ void artPointer(cairo_t* cr, const Item& item) {
 void artRing(cairo_t* cr, const Item& item) {
     const double r = item.width / 2.0;
     circlePath(cr, r, r, r - 8);
-    setColour(cr, colour("white"), 0.35);
+    setColour(cr, colour("yellow"), 0.35);
     cairo_fill_preserve(cr);
     setColour(cr, colour("white"));
     cairo_set_line_width(cr, 8);

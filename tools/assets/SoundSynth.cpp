@@ -262,7 +262,7 @@ std::vector<float> synthesiseMusic(const Item& item) {
     auto it = tunes().find(name);
     const Tune& tune = it == tunes().end() ? tunes().at("menu") : it->second;
     const double beat = 60.0 / tune.bpm;
-    const int bars = std::max(4, static_cast<int>(std::lround(seconds / (4 * beat) / 4)) * 4);
+    const int bars = std::max(4, static_cast<int>(std::lround(seconds / (4 * beat))));
     const double length = bars * 4 * beat;
     Track t(length + 2.0);
     Noise rng(tune.seed);

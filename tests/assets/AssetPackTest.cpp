@@ -1,0 +1,609 @@
+// The built asset pack against its catalogue: every catalogued name is in the
+// pack with its kind and size, every file loads through the engine's own
+// loaders, the art is not blank, the sizes obey the play rules that measure
+// the pictures, the sounds decode, and every asset name the game's code
+// spells out is catalogued.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <vorbis/vorbisfile.h>
+#include <zlib.h>
+
+#include "Catalogue.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/text/BMFontConfiguration.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using assets::Catalogue;
+using assets::Item;
+
+const std::string kPack = BRAMBLEWAY_ASSET_PACK;
+
+const Catalogue& catalogue() {
+    static Catalogue c;
+    static bool loaded = false;
+    if (!loaded) {
+        std::string error;
+        loaded = c.load(BRAMBLEWAY_ASSET_CATALOGUE, error);
+        EXPECT_TRUE(loaded) << error;
+    }
+    return c;
+}
+
+class AssetPack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance()->setResourceRoot(kPack);
+        engine::FileUtils::getInstance()->setSearchPaths({""});
+        _previousSink = engine::setLogSink([this](const std::string& line) { _log.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink(_previousSink);
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::BMFontConfiguration::purgeCache();
+        engine::Director::getInstance()->reset();
+    }
+    std::string logText() const {
+        std::string all;
+        for (const std::string& l : _log) all += l + "\n";
+        return all;
+    }
+    std::vector<std::string> _log;
+    engine::LogSink _previousSink;
+};
+
+// Straight-alpha RGBA of a rectangle of a texture.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+Pixels crop(engine::Texture2D* texture, const engine::Rect& r) {
+    Pixels p;
+    const std::vector<uint8_t>& all = texture->getPixels();
+    p.width = static_cast<int>(r.size.width);
+    p.height = static_cast<int>(r.size.height);
+    const int pageWidth = texture->getPixelsWide();
+    for (int y = 0; y < p.height; ++y) {
+        const size_t start = (static_cast<size_t>(r.origin.y + y) * pageWidth + static_cast<size_t>(r.origin.x)) * 4;
+        p.rgba.insert(p.rgba.end(), all.begin() + start, all.begin() + start + static_cast<size_t>(p.width) * 4);
+    }
+    return p;
+}
+
+// Lowest row (from the top) holding a clearly opaque pixel; -1 when none.
+int lowestOpaqueRow(const Pixels& p) {
+    for (int y = p.height - 1; y >= 0; --y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.at(x, y)[3] > 128) return y;
+    return -1;
+}
+
+bool looksDrawn(const Pixels& p, std::string& why) {
+    size_t opaque = 0;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t* px = p.at(x, y);
+            if (px[3] == 0) continue;
+            ++opaque;
+            if (colours.size() < 8) colours.insert((px[0] << 16) | (px[1] << 8) | px[2]);
+        }
+    if (opaque == 0) why = "fully transparent";
+    else if (colours.size() < 2) why = "a single flat colour";
+    return opaque > 0 && colours.size() >= 2;
+}
+
+std::vector<const Item*> framesWithArt(const std::string& art) {
+    std::vector<const Item*> out;
+    for (const assets::Atlas& a : catalogue().atlases)
+        for (const Item& f : a.frames)
+            if (f.art == art) out.push_back(&f);
+    return out;
+}
+
+engine::SpriteFrame* loadFrame(const std::string& name) {
+    const assets::Atlas* atlas = nullptr;
+    if (!catalogue().findFrame(name, &atlas)) return nullptr;
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    if (!cache->isSpriteFramesWithFileLoaded(atlas->plist)) cache->addSpriteFramesWithFile(atlas->plist);
+    return cache->findSpriteFrame(name);
+}
+
+// ---------------------------------------------------------------- catalogue
+
+TEST(AssetCatalogue, NamesEveryFrameOnceAcrossAllAtlases) {
+    // A frame defined in two atlases would be replaced by whichever loads
+    // last, and removing one atlas (help, world map) would take it away from
+    // the screens that rely on the other.
+    std::map<std::string, std::string> seen;
+    for (const assets::Atlas& a : catalogue().atlases)
+        for (const Item& f : a.frames) {
+            auto [it, fresh] = seen.emplace(f.name, a.plist);
+            EXPECT_TRUE(fresh) << f.name << " is in both " << it->second << " and " << a.plist;
+        }
+    EXPECT_GT(seen.size(), 500u);
+}
+
+TEST(AssetCatalogue, GivesEveryPictureAPositiveSize) {
+    for (const assets::Atlas& a : catalogue().atlases)
+        for (const Item& f : a.frames) EXPECT_TRUE(f.width > 0 && f.height > 0) << f.name;
+    for (const Item& p : catalogue().pictures) EXPECT_TRUE(p.width > 0 && p.height > 0) << p.name;
+}
+
+TEST(AssetCatalogue, ExpandsNumberedFamiliesIntoEveryName) {
+    const Item* dead = catalogue().findFrame("Dead10.png");
+    ASSERT_NE(dead, nullptr);
+    EXPECT_EQ(dead->count, 10);
+    EXPECT_NE(catalogue().findFrame("Teleport_Symbol_2_4.png"), nullptr);
+    EXPECT_NE(catalogue().findFrame("WaterHole_6_3.png"), nullptr);
+    EXPECT_EQ(catalogue().findFrame("Walk9.png"), nullptr);
+    EXPECT_TRUE(assets::matchesPattern("Teleport_Symbol_%d_%d.png", "Teleport_Symbol_1_4.png"));
+    EXPECT_FALSE(assets::matchesPattern("Walk%d.png", "Walk.png"));
+    EXPECT_FALSE(assets::matchesPattern("Walk%d.png", "Walk1.pngx"));
+}
+
+// ---------------------------------------------------------------- atlases
+
+TEST_F(AssetPack, LoadsEveryAtlasWithExactlyItsCataloguedFrames) {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const assets::Atlas& a : catalogue().atlases) {
+        SCOPED_TRACE(a.plist);
+        const size_t before = cache->getSpriteFrameCount();
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(a.plist));
+        EXPECT_EQ(cache->getSpriteFrameCount() - before, a.frames.size());
+        for (const Item& f : a.frames) {
+            engine::SpriteFrame* frame = cache->findSpriteFrame(f.name);
+            ASSERT_NE(frame, nullptr) << f.name;
+            EXPECT_EQ(frame->getOriginalSize().width, f.width) << f.name;
+            EXPECT_EQ(frame->getOriginalSize().height, f.height) << f.name;
+            EXPECT_EQ(frame->getRect().size.width, f.width) << f.name;
+            EXPECT_FALSE(frame->isRotated()) << f.name;
+            ASSERT_NE(frame->getTexture(), nullptr) << f.name;
+        }
+    }
+    EXPECT_EQ(logText(), "");
+}
+
+TEST_F(AssetPack, PacksFramesInsideTheirPageWithoutOverlap) {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const assets::Atlas& a : catalogue().atlases) {
+        SCOPED_TRACE(a.plist);
+        cache->addSpriteFramesWithFile(a.plist);
+        std::vector<engine::Rect> rects;
+        for (const Item& f : a.frames) {
+            engine::SpriteFrame* frame = cache->findSpriteFrame(f.name);
+            ASSERT_NE(frame, nullptr);
+            const engine::Rect r = frame->getRect();
+            engine::Texture2D* page = frame->getTexture();
+            ASSERT_NE(page, nullptr);
+            EXPECT_GE(r.origin.x, 0);
+            EXPECT_GE(r.origin.y, 0);
+            EXPECT_LE(r.origin.x + r.size.width, page->getPixelsWide()) << f.name;
+            EXPECT_LE(r.origin.y + r.size.height, page->getPixelsHigh()) << f.name;
+            for (const engine::Rect& o : rects) {
+                const bool apart = r.origin.x >= o.origin.x + o.size.width || o.origin.x >= r.origin.x + r.size.width ||
+                                   r.origin.y >= o.origin.y + o.size.height || o.origin.y >= r.origin.y + r.size.height;
+                EXPECT_TRUE(apart) << f.name << " overlaps another frame";
+            }
+            rects.push_back(r);
+        }
+    }
+}
+
+TEST_F(AssetPack, DrawsEveryFrameWithVisiblePixelsInMoreThanOneColour) {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const assets::Atlas& a : catalogue().atlases) {
+        cache->addSpriteFramesWithFile(a.plist);
+        for (const Item& f : a.frames) {
+            engine::SpriteFrame* frame = cache->findSpriteFrame(f.name);
+            ASSERT_NE(frame, nullptr) << f.name;
+            ASSERT_FALSE(frame->getTexture()->getPixels().empty()) << a.page;
+            std::string why;
+            EXPECT_TRUE(looksDrawn(crop(frame->getTexture(), frame->getRect()), why)) << f.name << " is " << why;
+        }
+    }
+}
+
+TEST_F(AssetPack, AnimatesEveryLoopWithDistinctFrames) {
+    // Consecutive frames of one animation must differ, or the loop stands still.
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const assets::Atlas& a : catalogue().atlases) {
+        cache->addSpriteFramesWithFile(a.plist);
+        for (size_t i = 1; i < a.frames.size(); ++i) {
+            const Item& prev = a.frames[i - 1];
+            const Item& cur = a.frames[i];
+            if (cur.count < 2 || cur.index == cur.first || prev.params != cur.params) continue;
+            if (cur.art != "hero" && cur.art != "enemy") continue;
+            engine::SpriteFrame* fa = cache->findSpriteFrame(prev.name);
+            engine::SpriteFrame* fb = cache->findSpriteFrame(cur.name);
+            ASSERT_TRUE(fa && fb);
+            EXPECT_NE(crop(fa->getTexture(), fa->getRect()).rgba, crop(fb->getTexture(), fb->getRect()).rgba)
+                << prev.name << " and " << cur.name << " are the same picture";
+        }
+    }
+}
+
+TEST_F(AssetPack, ListsOnlyCataloguedAtlasesForPreloading) {
+    const engine::ValueVector list = engine::FileUtils::getInstance()->getValueVectorFromFile(catalogue().listOfAtlases);
+    std::set<std::string> listed;
+    for (const engine::Value& v : list) {
+        ASSERT_EQ(v.getType(), engine::Value::Type::STRING);
+        listed.insert(v.asString());
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(v.asString())) << v.asString();
+    }
+    size_t preload = 0;
+    for (const assets::Atlas& a : catalogue().atlases) {
+        if (!a.preload) continue;
+        ++preload;
+        EXPECT_TRUE(listed.count(a.plist)) << a.plist << " is marked for preloading but not listed";
+    }
+    EXPECT_EQ(listed.size(), preload);
+    EXPECT_GT(preload, 0u);
+}
+
+// ---------------------------------------------------------------- pictures
+
+TEST_F(AssetPack, HoldsEveryPictureFileAtItsCataloguedSize) {
+    for (const Item& p : catalogue().pictures) {
+        engine::Texture2D* t = engine::Texture2D::createWithFile(kPack + "/" + p.name);
+        ASSERT_NE(t, nullptr) << p.name;
+        EXPECT_EQ(t->getPixelsWide(), p.width) << p.name;
+        EXPECT_EQ(t->getPixelsHigh(), p.height) << p.name;
+        Pixels all;
+        all.width = t->getPixelsWide();
+        all.height = t->getPixelsHigh();
+        all.rgba = t->getPixels();
+        ASSERT_EQ(all.rgba.size(), static_cast<size_t>(p.width) * p.height * 4) << p.name;
+        std::string why;
+        EXPECT_TRUE(looksDrawn(all, why)) << p.name << " is " << why;
+    }
+}
+
+// ---------------------------------------------------------------- play geometry
+
+TEST_F(AssetPack, DrawsEveryHeroPoseOnTheSameCanvasWithTheBodyCircleOfOneMetre) {
+    // The hero's body circle has half his frame's width as its radius: 32 px,
+    // one metre at 32 px per metre, so the frames are 64 wide.
+    const auto hero = framesWithArt("hero");
+    ASSERT_GT(hero.size(), 100u);
+    for (const Item* f : hero) {
+        engine::SpriteFrame* frame = loadFrame(f->name);
+        ASSERT_NE(frame, nullptr) << f->name;
+        EXPECT_EQ(frame->getOriginalSize().width, 64) << f->name;
+        EXPECT_EQ(frame->getOriginalSize().height, 76) << f->name;
+    }
+}
+
+TEST_F(AssetPack, StandsTheWalkingHeroOnTheBottomOfHisBodyCircle) {
+    // His sprite is centred on his body, so his boots must reach 32 px below
+    // the frame's centre (38 + 32 = 70 from the top), or he floats or sinks.
+    for (const char* family : {"Walk%d.png", "Run%d.png", "Idle%d.png"}) {
+        for (const Item* f : framesWithArt("hero")) {
+            if (f->params.value("name", "") != family) continue;
+            engine::SpriteFrame* frame = loadFrame(f->name);
+            ASSERT_NE(frame, nullptr);
+            const int lowest = lowestOpaqueRow(crop(frame->getTexture(), frame->getRect()));
+            EXPECT_GE(lowest, 67) << f->name;
+            EXPECT_LE(lowest, 73) << f->name;
+        }
+    }
+}
+
+TEST_F(AssetPack, StandsEveryEnemyOnTheBottomEdgeOfItsFrame) {
+    // An enemy's body circle spans its picture's height, so its feet are the
+    // frame's bottom edge.
+    for (const Item* f : framesWithArt("enemy")) {
+        const std::string anim = f->params.value("anim", "");
+        if (anim != "walk" && anim != "idle") continue;
+        engine::SpriteFrame* frame = loadFrame(f->name);
+        ASSERT_NE(frame, nullptr) << f->name;
+        const Pixels p = crop(frame->getTexture(), frame->getRect());
+        EXPECT_GE(lowestOpaqueRow(p), p.height - 8) << f->name;
+    }
+}
+
+TEST_F(AssetPack, LetsTheWalkingHeroTakeAnIconLyingInHisPath) {
+    // Play rules: the hero walks at 80 px/s (one frame = 1/60 s) with his
+    // centre one body radius (half his frame's width) above the platform top;
+    // a placed icon is shown at scale 0.5 and lies with its bottom on the top;
+    // he takes it when his centre comes within a fifth of its width of the
+    // icon's centre.
+    engine::SpriteFrame* hero = loadFrame("Walk1.png");
+    ASSERT_NE(hero, nullptr);
+    const double top = 400;
+    const double heroY = top + hero->getOriginalSize().width / 2;
+    for (const char* name : {"Walkicon.png", "Runicon.png", "Backicon.png", "Stopicon.png", "Jumpicon.png",
+                             "Climbicon.png", "Claw.png", "Umbrellaicon.png", "Defenceicon.png", "Attackicon.png",
+                             "Digicon.png", "Drillicon.png"}) {
+        engine::SpriteFrame* icon = loadFrame(name);
+        ASSERT_NE(icon, nullptr) << name;
+        const double w = icon->getOriginalSize().width * 0.5, h = icon->getOriginalSize().height * 0.5;
+        const double iconX = 1000, iconY = top + h / 2;
+        bool taken = false;
+        for (double x = iconX - 300; x < iconX + 300 && !taken; x += 80.0 / 60.0)
+            taken = std::hypot(x - iconX, heroY - iconY) <= w / 5;
+        EXPECT_TRUE(taken) << name << " lies " << std::fabs(heroY - iconY) << " px off the hero's path";
+    }
+    // The rule the sizes serve: a 128-pixel icon lies with its centre exactly
+    // level with the walking hero's centre.
+    engine::SpriteFrame* walk = loadFrame("Walkicon.png");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->getOriginalSize().height * 0.5 / 2, hero->getOriginalSize().width / 2);
+}
+
+// ---------------------------------------------------------------- fonts
+
+TEST_F(AssetPack, BakesEveryBitmapFontWithAllPrintableCharacters) {
+    for (const Item& f : catalogue().fonts) {
+        SCOPED_TRACE(f.name);
+        engine::BMFontConfiguration* font = engine::BMFontConfiguration::create(f.name);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->getFontSize(), f.params.value("pixels", 0));
+        ASSERT_EQ(font->getPageFiles().size(), 1u);
+        engine::Texture2D* page = engine::Texture2D::createWithFile(font->getPageFiles()[0]);
+        ASSERT_NE(page, nullptr) << font->getPageFiles()[0];
+        EXPECT_EQ(page->getPixelsWide(), font->getPageSize().width);
+        EXPECT_EQ(page->getPixelsHigh(), font->getPageSize().height);
+        for (uint32_t c = 32; c <= 126; ++c) {
+            const engine::BMFontGlyph* g = font->getGlyph(c);
+            ASSERT_NE(g, nullptr) << "character " << c;
+            EXPECT_GT(g->xAdvance, 0) << "character " << c;
+            EXPECT_LE(g->rect.origin.x + g->rect.size.width, page->getPixelsWide());
+            EXPECT_LE(g->rect.origin.y + g->rect.size.height, page->getPixelsHigh());
+            if (c != ' ') {
+                std::string why;
+                EXPECT_TRUE(looksDrawn(crop(page, g->rect), why)) << "character " << c << " is " << why;
+            }
+        }
+        const engine::BMFontGlyph* zero = font->getGlyph('0');
+        const engine::BMFontGlyph* eight = font->getGlyph('8');
+        EXPECT_EQ(zero->xAdvance, eight->xAdvance) << "digits of counters must not jitter";
+    }
+    EXPECT_EQ(logText(), "");
+}
+
+TEST_F(AssetPack, ProvidesTheTrueTypeFontsTheLabelsName) {
+    for (const Item& t : catalogue().ttfs) {
+        std::ifstream in(kPack + "/" + t.name, std::ios::binary);
+        ASSERT_TRUE(in) << t.name;
+        unsigned char magic[4] = {};
+        in.read(reinterpret_cast<char*>(magic), 4);
+        EXPECT_TRUE(magic[0] == 0 && magic[1] == 1 && magic[2] == 0 && magic[3] == 0) << t.name << " is not a TTF";
+    }
+}
+
+// ---------------------------------------------------------------- particles and skeletons
+
+std::vector<unsigned char> gunzipBase64(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<unsigned char> packed;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        const size_t v = alphabet.find(c);
+        if (v == std::string::npos) continue;
+        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            packed.push_back(static_cast<unsigned char>((buffer >> bits) & 0xff));
+        }
+    }
+    std::vector<unsigned char> out(1 << 20);
+    z_stream z{};
+    inflateInit2(&z, 15 + 32);
+    z.next_in = packed.data();
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    out.resize(rc == Z_STREAM_END ? z.total_out : 0);
+    inflateEnd(&z);
+    return out;
+}
+
+TEST_F(AssetPack, WritesEveryParticleSystemWithItsTextureInBothForms) {
+    for (const Item& p : catalogue().particles) {
+        SCOPED_TRACE(p.name);
+        const engine::ValueMap m = engine::FileUtils::getInstance()->getValueMapFromFile(p.name);
+        ASSERT_FALSE(m.empty());
+        for (const char* key : {"maxParticles", "duration", "emitterType", "angle", "speed", "particleLifespan",
+                                "startColorRed", "finishColorAlpha", "startParticleSize", "finishParticleSize",
+                                "gravityx", "gravityy", "textureFileName", "textureImageData"})
+            EXPECT_TRUE(m.count(key)) << key;
+        if (!m.count("textureFileName") || !m.count("textureImageData")) continue;
+        EXPECT_GT(m.at("maxParticles").asInt(), 0);
+        EXPECT_GT(m.at("particleLifespan").asFloat(), 0);
+        const int type = m.at("emitterType").asInt();
+        EXPECT_TRUE(type == 0 || type == 1);
+        const std::string folder = fs::path(p.name).parent_path().string();
+        const std::string texture = (folder.empty() ? "" : folder + "/") + m.at("textureFileName").asString();
+        EXPECT_NE(engine::Texture2D::createWithFile(kPack + "/" + texture), nullptr) << texture;
+        const std::vector<unsigned char> png = gunzipBase64(m.at("textureImageData").asString());
+        ASSERT_GT(png.size(), 8u);
+        EXPECT_EQ(png[1], 'P');
+        EXPECT_EQ(png[2], 'N');
+        EXPECT_EQ(png[3], 'G');
+    }
+}
+
+TEST_F(AssetPack, WritesSkeletalFilesWhoseSlotsShowFramesOfTheirOwnAtlases) {
+    for (const Item& s : catalogue().skeletons) {
+        SCOPED_TRACE(s.name);
+        std::ifstream in(kPack + "/" + s.name);
+        ASSERT_TRUE(in);
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded());
+        EXPECT_EQ(doc.value("format", ""), "brambleway-skeleton");
+        for (const auto& atlas : doc.at("atlases"))
+            ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas.get<std::string>()));
+        const auto& armatures = doc.at("armatures");
+        const auto found = std::find_if(armatures.begin(), armatures.end(), [&](const nlohmann::json& a) {
+            return a.value("name", "") == s.params.value("armature", "");
+        });
+        ASSERT_NE(found, armatures.end()) << "no armature " << s.params.value("armature", "");
+        const nlohmann::json& a = *found;
+        std::set<std::string> bones;
+        for (const auto& b : a.at("bones")) {
+            const std::string parent = b.value("parent", "");
+            EXPECT_TRUE(parent.empty() || bones.count(parent)) << "bone " << b.value("name", "") << " before its parent";
+            bones.insert(b.value("name", ""));
+        }
+        for (const auto& slot : a.at("slots")) {
+            EXPECT_TRUE(bones.count(slot.value("bone", ""))) << slot.value("name", "");
+            EXPECT_NE(engine::SpriteFrameCache::getInstance()->findSpriteFrame(slot.value("frame", "")), nullptr)
+                << slot.value("frame", "");
+        }
+        ASSERT_FALSE(a.at("animations").empty());
+        for (const auto& anim : a.at("animations")) {
+            EXPECT_GT(anim.value("duration", 0.0), 0.0);
+            for (const auto& [bone, keys] : anim.at("bones").items()) {
+                EXPECT_TRUE(bones.count(bone)) << bone;
+                double last = -1;
+                for (const auto& k : keys) {
+                    EXPECT_GE(k.value("time", -1.0), last) << bone;
+                    last = k.value("time", -1.0);
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- sounds
+
+struct Decoded {
+    bool ok = false;
+    int channels = 0;
+    long rate = 0;
+    double seconds = 0;
+    double peak = 0;
+    double rms = 0;
+};
+
+Decoded decode(const std::string& path) {
+    Decoded d;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return d;
+    const vorbis_info* info = ov_info(&vf, -1);
+    d.channels = info->channels;
+    d.rate = info->rate;
+    d.seconds = ov_time_total(&vf, -1);
+    double sum = 0;
+    long count = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n < 0) {
+            ov_clear(&vf);
+            return d;
+        }
+        if (n == 0) break;
+        for (long i = 0; i < n; ++i) {
+            const double v = pcm[0][i];
+            d.peak = std::max(d.peak, std::fabs(v));
+            sum += v * v;
+            ++count;
+        }
+    }
+    ov_clear(&vf);
+    d.rms = count ? std::sqrt(sum / count) : 0;
+    d.ok = count > 0;
+    return d;
+}
+
+TEST(AssetPackSounds, DecodesEveryEffectAsAShortAudibleMonoClip) {
+    for (const Item& s : catalogue().sounds) {
+        const Decoded d = decode(kPack + "/" + s.name);
+        ASSERT_TRUE(d.ok) << s.name;
+        EXPECT_EQ(d.channels, 1) << s.name;
+        EXPECT_EQ(d.rate, 22050) << s.name;
+        EXPECT_NEAR(d.seconds, s.params.value("seconds", 0.0), 0.1) << s.name;
+        EXPECT_LT(d.seconds, 2.5) << s.name;
+        EXPECT_GT(d.rms, 0.02) << s.name << " is nearly silent";
+    }
+}
+
+TEST(AssetPackSounds, DecodesEveryMusicTrackAsAQuietLoopOfItsScreen) {
+    for (const Item& m : catalogue().music) {
+        const Decoded d = decode(kPack + "/" + m.name);
+        ASSERT_TRUE(d.ok) << m.name;
+        const double wanted = m.params.value("seconds", 0.0);
+        EXPECT_GT(d.seconds, wanted * 0.7) << m.name;
+        EXPECT_LT(d.seconds, wanted * 1.4) << m.name;
+        EXPECT_LT(d.peak, 0.7) << m.name << " is too loud for background music";
+        EXPECT_GT(d.rms, 0.02) << m.name << " is nearly silent";
+    }
+}
+
+TEST(AssetPackSounds, GivesEveryEffectItsOwnSound) {
+    std::map<std::string, std::string> seen;
+    for (const Item& s : catalogue().sounds) {
+        std::ifstream in(kPack + "/" + s.name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        auto [it, fresh] = seen.emplace(bytes.str(), s.name);
+        EXPECT_TRUE(fresh) << s.name << " sounds exactly like " << it->second;
+    }
+}
+
+// ---------------------------------------------------------------- names in the code
+
+bool catalogued(const std::string& name) {
+    const Catalogue& c = catalogue();
+    auto in = [&](const std::vector<Item>& items) {
+        return std::any_of(items.begin(), items.end(), [&](const Item& i) {
+            return i.name == name || assets::matchesPattern(i.params.value("name", ""), name) ||
+                   i.params.value("name", "") == name;
+        });
+    };
+    for (const assets::Atlas& a : c.atlases)
+        if (a.plist == name || in(a.frames)) return true;
+    if (name == c.listOfAtlases) return true;
+    if (std::find(c.removedOnly.begin(), c.removedOnly.end(), name) != c.removedOnly.end()) return true;
+    return in(c.pictures) || in(c.fonts) || in(c.ttfs) || in(c.particles) || in(c.skeletons) || in(c.sounds) ||
+           in(c.music) || in(c.levels);
+}
+
+TEST(AssetCatalogue, CoversEveryAssetNameTheGameCodeSpellsOut) {
+    // Every quoted file name in the game's sources, numbered formats included
+    // ("Walk%d.png"), must be in the catalogue, so the pack provides it.
+    const std::regex literal(R"re("([A-Za-z0-9_ ./%-]+\.(png|jpg|plist|fnt|ttf|ogg|ExportJson|tmx))")re");
+    size_t checked = 0;
+    const fs::path classes = fs::path(BRAMBLEWAY_SOURCE_DIR) / "Classes";
+    if (!fs::exists(classes)) GTEST_SKIP() << "no game sources yet";
+    for (const auto& entry : fs::recursive_directory_iterator(classes)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
+            const std::string name = (*it)[1].str();
+            ++checked;
+            EXPECT_TRUE(catalogued(name)) << name << " (" << entry.path().filename().string() << ") is not catalogued";
+        }
+    }
+    RecordProperty("names_checked", static_cast<int>(checked));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+# The asset pack's suite: checks the pack built by the asset_pack target
+# (${PROJECT_BINARY_DIR}/Resources) against the catalogue, through the
+# engine's own loaders, and decodes every sound with libvorbisfile.
+if(NOT TARGET asset_pack)
+  return()
+endif()
+pkg_check_modules(ASSET_TEST_DEPS REQUIRED IMPORTED_TARGET vorbisfile)
+file(GLOB ASSET_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+add_executable(AssetPackTest ${CMAKE_CURRENT_SOURCE_DIR}/assets/AssetPackTest.cpp ${ASSET_TEST_SUPPORT})
+target_include_directories(AssetPackTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(AssetPackTest PRIVATE engine asset_catalogue PkgConfig::ASSET_TEST_DEPS
+                      GTest::gtest GTest::gmock GTest::gtest_main)
+add_dependencies(AssetPackTest asset_pack)
+target_compile_definitions(AssetPackTest PRIVATE
+  BRAMBLEWAY_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+  BRAMBLEWAY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  BRAMBLEWAY_BINARY_DIR="${PROJECT_BINARY_DIR}"
+  BRAMBLEWAY_ASSET_PACK="${PROJECT_BINARY_DIR}/Resources"
+  BRAMBLEWAY_ASSET_CATALOGUE="${BRAMBLEWAY_ASSET_CATALOGUE}")
+gtest_discover_tests(AssetPackTest DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
