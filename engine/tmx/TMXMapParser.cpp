@@ -392,12 +392,14 @@ private:
                             -static_cast<float>(numberAttribute(node, "offsety")));
         readProperties(node, layer.properties, 0);
 
+        // Charged before decoding: a layer that fails still costs the work of
+        // trying, so many broken layers cannot add up to unbounded work.
+        _totalTiles += tiles;
         std::string error;
         if (!readLayerData(node.child("data"), static_cast<size_t>(tiles), layer.gids, error)) {
             problem("layer \"%.40s\" skipped: %s", layer.name.c_str(), error.c_str());
             return;
         }
-        _totalTiles += tiles;
         _map._layers.push_back(std::move(layer));
     }
 

@@ -255,6 +255,46 @@ TEST(TMXTileLayers, LayersBeyondTheMapsTileBudgetAreSkippedBeforeDecoding) {
     EXPECT_TRUE(log.contains("layer \"Second\" of 16777216 tiles exceeds the map's tile budget"));
 }
 
+TEST(TMXTileLayers, LayersOfImpossibleSizesAreSkipped) {
+    struct Case {
+        const char* size;
+        const char* logged;
+    } cases[] = {
+        {"width=\"-1\"", "width=\"-1\""},
+        {"width=\"4097\" height=\"1\"", "width=\"4097\""},
+        {"width=\"4096\" height=\"4097\"", "height=\"4097\""},
+        {"width=\"4096\" height=\"4096\" ", nullptr},  // allowed, but the csv below is far too short
+        {"height=\"lots\"", "height=\"lots\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string xml = "<map width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"><layer name=\"L\" " +
+                          std::string(c.size) + "><data encoding=\"csv\">1,1,1,1</data></layer></map>";
+        testsupport::LogCapture log;
+        TMXMapInfo map = parse(xml);
+        EXPECT_TRUE(map.getLayers().empty());
+        EXPECT_TRUE(log.contains("layer \"L\" skipped"));
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
+    }
+}
+
+TEST(TMXTileLayers, BrokenLayersSpendTheTileBudgetToo) {
+    // A thousand full-size layers of a few bytes each would otherwise mean a
+    // thousand 64 MB buffers filled and thrown away.
+    std::string xml = "<map width=\"4096\" height=\"4096\" tilewidth=\"1\" tileheight=\"1\">";
+    for (int i = 0; i < 1000; ++i) {
+        xml += "<layer name=\"L" + std::to_string(i) + "\"><data encoding=\"base64\" compression=\"zlib\">AAAA</data></layer>";
+    }
+    xml += "</map>";
+    testsupport::LogCapture log;
+    TMXMapInfo map = parse(xml);
+    EXPECT_TRUE(map.getLayers().empty());
+    EXPECT_TRUE(log.contains("layer \"L0\" skipped: damaged compressed data"));
+    EXPECT_TRUE(log.contains("layer \"L1\" of 16777216 tiles exceeds the map's tile budget"));
+}
+
 TEST(TMXTileLayers, LayerAttributesAreRead) {
     std::string xml = "<map width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
                       "<layer name=\"Back\" visible=\"0\" opacity=\"0.25\" offsetx=\"3\" offsety=\"5\">"
@@ -698,6 +738,36 @@ TEST(TMXTilesets, TilesetFilesThatCannotBeUsedAreSkippedWithALogLine) {
         EXPECT_TRUE(map.getTilesets().empty());
         EXPECT_EQ(map.getObjectGroups().size(), 1u);
         EXPECT_EQ(reads, c.expectedReads);
+        EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "(no log)" : log.lines()[0]);
+    }
+}
+
+TEST(TMXTilesets, EmbeddedTilesetsWithBadAttributesAreSkipped) {
+    struct Case {
+        const char* label;
+        const char* attributes;
+        const char* logged;
+    } cases[] = {
+        {"no first gid", "name=\"t\" tilewidth=\"8\" tileheight=\"8\"", "without firstgid"},
+        {"first gid zero", "firstgid=\"0\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"", "firstgid=\"0\""},
+        {"first gid a word", "firstgid=\"one\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"", "firstgid=\"one\""},
+        {"first gid in the flag bits", "firstgid=\"268435456\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"",
+         "firstgid=\"268435456\""},
+        {"negative tile count", "firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"-4\"",
+         "tilecount=\"-4\""},
+        {"negative spacing", "firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\" spacing=\"-1\"",
+         "spacing=\"-1\""},
+        {"no tile height", "firstgid=\"1\" name=\"t\" tilewidth=\"8\"", "has no tile size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset " +
+                          std::string(c.attributes) + "/><layer name=\"L\"><data encoding=\"csv\">1</data></layer></map>";
+        testsupport::LogCapture log;
+        TMXMapInfo map = parse(xml);
+        EXPECT_TRUE(map.getTilesets().empty());
+        EXPECT_EQ(map.getTilesetForGID(1), nullptr);
+        EXPECT_EQ(map.getLayers().size(), 1u);  // the layer keeps its gids; they draw nothing
         EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "(no log)" : log.lines()[0]);
     }
 }
