@@ -204,8 +204,8 @@ Container readPlist(const std::vector<unsigned char>& data, const std::string& w
     if (!root) return Container();
     Container result;
     if (plist_get_node_type(root) != wanted) {
-        log("FileUtils: the property list %s holds %s at its root, not %s", what.c_str(),
-            wanted == PLIST_DICT ? "no dictionary" : "no array", wanted == PLIST_DICT ? "a dictionary" : "an array");
+        log("FileUtils: the property list %s has no %s at its root", what.c_str(),
+            wanted == PLIST_DICT ? "dictionary" : "array");
     } else {
         bool cutOff = false;
         if constexpr (std::is_same_v<Container, ValueMap>) {

@@ -1,7 +1,6 @@
 #include "engine/platform/UserDefault.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -169,13 +168,13 @@ bool writeFileAtomically(const std::string& directory, const std::string& path, 
     std::string pattern = path + kTemporaryInfix + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    // Owner-only, like the store it replaces; not inherited by programs the host starts.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         log("UserDefault: cannot create a temporary file in %s: %s", directory.c_str(), std::strerror(errno));
         return false;
     }
     const std::string temporary(name.data());
-    ::fchmod(fd, 0600);
     bool ok = writeAll(fd, data);
     if (ok) ok = ::fsync(fd) == 0;
     const int writeErrno = errno;

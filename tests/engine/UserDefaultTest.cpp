@@ -261,26 +261,46 @@ TEST_F(UserDefaultTest, AFailedWriteKeepsEveryValueAndTheOldStoreUntilTheFolderI
     EXPECT_EQ(store()->getStringForKey("diamond"), "5");
 }
 
-TEST_F(UserDefaultTest, AnUnwritableFolderLogsAndLeavesTheOldStoreIntact) {
-    store()->setStringForKey("gold", "1000");
-    const std::string before = readText(storePath());
+// Runs in a child process that gives up root first (root writes into any
+// folder); answers 0 or the number of the first check that failed.
+int unwritableFolderChecks(const std::string& dir) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 77;
+    UserDefault* store = UserDefault::getInstance();
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    store->setStorageDirectory(dir);
+    store->setStringForKey("gold", "1000");
+    if (!store->isSaved()) return 1;
+    const std::string before = readText(dir + "/UserDefault.json");
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    if (access(dir.c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "folder permissions are not enforced for this user (root); "
-                        "AFailedWriteKeepsEveryValue... covers the failing write";
-    }
-    logLines.clear();
-    store()->setStringForKey("life", "10");
-    EXPECT_FALSE(store()->isSaved());
-    EXPECT_FALSE(logLines.empty());
-    EXPECT_EQ(store()->getStringForKey("gold"), "1000");
-    EXPECT_EQ(store()->getStringForKey("life"), "10");
-    EXPECT_EQ(readText(storePath()), before);
+    lines.clear();
+    store->setStringForKey("life", "10");
+    if (store->isSaved()) return 2;
+    if (lines.empty()) return 3;
+    if (store->getStringForKey("gold") != "1000" || store->getStringForKey("life") != "10") return 4;
+    if (readText(dir + "/UserDefault.json") != before) return 5;
     fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_TRUE(store()->flush());
-    reload();
-    EXPECT_EQ(store()->getStringForKey("gold"), "1000");
-    EXPECT_EQ(store()->getStringForKey("life"), "10");
+    if (!store->flush()) return 6;
+    store->setStorageDirectory(dir);
+    if (store->getStringForKey("gold") != "1000" || store->getStringForKey("life") != "10") return 7;
+    return 0;
+}
+
+TEST_F(UserDefaultTest, AnUnwritableFolderLogsAndLeavesTheOldStoreIntact) {
+    const std::string folder = dir + "/locked";
+    fs::create_directory(folder);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(unwritableFolderChecks(folder));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) << " failed (see the function above)";
 }
 
 TEST_F(UserDefaultTest, AMissingSaveFolderIsCreatedOnTheFirstWrite) {
