@@ -187,6 +187,8 @@ private:
                 readLayer(child);
             } else if (std::strcmp(kind, "objectgroup") == 0) {
                 readObjectGroup(child);
+            } else if (std::strcmp(kind, "imagelayer") == 0) {
+                problem("image layer \"%.40s\" is not supported: not drawn", child.attribute("name").as_string());
             } else if (std::strcmp(kind, "group") == 0) {
                 // Layer groups only organise the editor's view: their layers are
                 // read as if they stood in the map itself.

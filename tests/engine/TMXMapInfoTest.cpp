@@ -901,6 +901,17 @@ TEST(TMXMaps, InfiniteMapsKeepTheirObjectsButNotTheirChunkedLayers) {
     EXPECT_TRUE(log.contains("infinite maps are not supported"));
 }
 
+TEST(TMXMaps, ImageLayersAreReportedAndSkipped) {
+    std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+                      "<imagelayer name=\"Sky\"><image source=\"sky.png\"/></imagelayer>"
+                      "<layer name=\"L\"><data encoding=\"csv\">0</data></layer></map>";
+    testsupport::LogCapture log;
+    TMXMapInfo map = parse(xml);
+    ASSERT_EQ(map.getLayers().size(), 1u);
+    EXPECT_EQ(map.getLayers()[0].name, "L");
+    EXPECT_TRUE(log.contains("image layer \"Sky\" is not supported"));
+}
+
 TEST(TMXMaps, DeeplyNestedXmlDoesNotExhaustTheStack) {
     std::string xml = "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"G\">";
     for (int i = 0; i < 200000; ++i) xml += "<a>";
