@@ -17,10 +17,15 @@ T* autoreleased(T* action, float seconds) {
     return action;
 }
 
-float lerp(float from, float to, float t) { return t >= 1.0f ? to : from + (to - from) * t; }
+// Eased times may leave [0, 1] (elastic and back curves overshoot), so only
+// t == 1 exactly is taken as the end; it lands on the end value without
+// rounding.
+bool atEnd(float t) { return t == 1.0f; }
+
+float lerp(float from, float to, float t) { return atEnd(t) ? to : from + (to - from) * t; }
 
 uint8_t lerpByte(int from, int to, float t) {
-    const float value = t >= 1.0f ? static_cast<float>(to) : static_cast<float>(from) + (to - from) * t;
+    const float value = atEnd(t) ? static_cast<float>(to) : static_cast<float>(from) + (to - from) * t;
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
@@ -65,7 +70,7 @@ MoveBy* MoveBy::create(float seconds, const Vec2& delta) {
     return autoreleased(move, seconds);
 }
 
-void MoveBy::update(float t) { placeAt(t >= 1.0f ? _delta : _delta * t); }
+void MoveBy::update(float t) { placeAt(atEnd(t) ? _delta : _delta * t); }
 MoveBy* MoveBy::clone() const { return create(_duration, _delta); }
 MoveBy* MoveBy::reverse() const { return create(_duration, -_delta); }
 
@@ -93,7 +98,7 @@ JumpBy* JumpBy::create(float seconds, const Vec2& delta, float height, int jumps
 }
 
 void JumpBy::update(float t) {
-    if (t >= 1.0f) {
+    if (atEnd(t)) {
         placeAt(_delta);
         return;
     }
@@ -130,7 +135,7 @@ BezierBy* BezierBy::create(float seconds, const BezierConfig& config) {
 }
 
 void BezierBy::update(float t) {
-    placeAt(t >= 1.0f ? _config.endPosition
+    placeAt(atEnd(t) ? _config.endPosition
                       : cubicBezier(_config.controlPoint1, _config.controlPoint2, _config.endPosition, t));
 }
 
@@ -227,7 +232,7 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (_target) _target->setRotation(t >= 1.0f ? _startRotation + _degrees : _startRotation + _degrees * t);
+    if (_target) _target->setRotation(atEnd(t) ? _startRotation + _degrees : _startRotation + _degrees * t);
 }
 
 RotateBy* RotateBy::clone() const { return create(_duration, _degrees); }
@@ -250,7 +255,7 @@ void RotateTo::startWithTarget(Node* target) {
 }
 
 void RotateTo::update(float t) {
-    if (_target) _target->setRotation(t >= 1.0f ? _endRotation : _startRotation + _turn * t);
+    if (_target) _target->setRotation(atEnd(t) ? _endRotation : _startRotation + _turn * t);
 }
 
 RotateTo* RotateTo::clone() const { return create(_duration, _endRotation); }
