@@ -139,4 +139,11 @@ bool JniBridge::callStaticVoidMethod(const char* classPath, const char* method, 
     return ok;
 }
 
+// Called by the Java VM when the host loads the game's native library: from
+// here on the bridge calls into the host activity.
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    JniBridge::attachJavaVM(vm);
+    return JNI_VERSION_1_6;
+}
+
 #endif  // BRAMBLEWAY_HAVE_JNI

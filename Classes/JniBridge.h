@@ -6,7 +6,9 @@
 // that cannot be found, or a Java exception thrown by the method, is cleared
 // and the call does nothing more: the game goes on.
 //
-// Main thread only. The thread is attached to the VM when it is not yet.
+// The VM is attached by JNI_OnLoad when the host loads the game's library,
+// or by attachJavaVM. Main thread only; the thread is attached to the VM
+// when it is not yet.
 #pragma once
 
 #ifdef BRAMBLEWAY_HAVE_JNI
@@ -34,5 +36,7 @@ public:
     // The UTF-16 units of a UTF-8 text, as Java stores it.
     static std::u16string toUtf16(const std::string& utf8);
 };
+
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* reserved);
 
 #endif  // BRAMBLEWAY_HAVE_JNI

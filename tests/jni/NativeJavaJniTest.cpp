@@ -107,4 +107,17 @@ TEST_F(JavaHost, AClassThatDoesNotExistIsASilentNoOp) {
     EXPECT_EQ(intField("openUrlCalls"), 0);
 }
 
+TEST_F(JavaHost, LoadingTheLibraryIntoAVmAttachesTheBridge) {
+    JavaVM* vm = JniBridge::getJavaVM();
+    ASSERT_NE(vm, nullptr);
+    JniBridge::attachJavaVM(nullptr);
+    NativeJava::analytics("World", "Click_World_1");
+    EXPECT_EQ(intField("analyticsCalls"), 0) << "without a VM nothing reaches Java";
+    EXPECT_EQ(desktop.calls().size(), 1u) << "the desktop services answer instead";
+    EXPECT_GE(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6);
+    EXPECT_EQ(JniBridge::getJavaVM(), vm);
+    NativeJava::analytics("World", "Click_World_1");
+    EXPECT_EQ(intField("analyticsCalls"), 1);
+}
+
 }  // namespace
