@@ -40,7 +40,8 @@ constexpr uint32_t TMX_TILE_FLAGS_MASK = 0xF0000000u;
 
 enum class TMXOrientation { ORTHOGONAL, ISOMETRIC, STAGGERED, HEXAGONAL };
 
-// Caps against hostile files.
+// Caps against hostile files. Besides the time, they bound the memory a map
+// can take whatever its text: a few bytes of XML must not become megabytes.
 struct TMXLimits {
     static constexpr int kMaxMapSide = 4096;                 // tiles, per side
     static constexpr long long kMaxMapTiles = 16LL << 20;    // tiles of one layer
@@ -48,6 +49,11 @@ struct TMXLimits {
     static constexpr int kMaxTileSide = 4096;                // pixels
     static constexpr int kMaxTilesets = 256;
     static constexpr size_t kMaxPoints = 10000;              // per polygon or polyline
+    static constexpr size_t kMaxTotalPoints = 1u << 17;      // of all outlines together
+    static constexpr size_t kMaxLayers = 1024;               // tile layers
+    static constexpr size_t kMaxObjectGroups = 1024;
+    static constexpr size_t kMaxObjects = 1u << 14;          // of all groups together
+    static constexpr size_t kMaxProperties = 1u << 16;       // of everything together, nested ones included
     static constexpr int kMaxGroupDepth = 8;                 // nested layer groups
     static constexpr int kMaxPropertyDepth = 8;              // nested class properties
     static constexpr double kMaxCoordinate = 1.0e9;          // |value| of any position or float property

@@ -210,6 +210,11 @@ private:
                 problem("a property without a name skipped");
                 continue;
             }
+            if (_properties == TMXLimits::kMaxProperties) {
+                problem("more than %zu properties, the rest skipped", TMXLimits::kMaxProperties);
+                return;
+            }
+            ++_properties;
             out[name.value()] = readPropertyValue(property, depth);
         }
     }
@@ -372,6 +377,10 @@ private:
         if (_infinite) return;
         TMXLayerInfo layer;
         layer.name = node.attribute("name").as_string();
+        if (_map._layers.size() == TMXLimits::kMaxLayers) {
+            problem("more than %zu tile layers, layer \"%.40s\" skipped", TMXLimits::kMaxLayers, layer.name.c_str());
+            return;
+        }
         long long width = 0, height = 0;
         if (!intAttribute(node, "width", 0, TMXLimits::kMaxMapSide, static_cast<long long>(_map._mapSize.width),
                           width) ||
@@ -475,12 +484,23 @@ private:
     // ---- object groups
 
     void readObjectGroup(pugi::xml_node node) {
+        if (_map._objectGroups.size() == TMXLimits::kMaxObjectGroups) {
+            problem("more than %zu object groups, group \"%.40s\" skipped", TMXLimits::kMaxObjectGroups,
+                    node.attribute("name").as_string());
+            return;
+        }
         TMXObjectGroup* group = TMXObjectGroup::create();
         group->setGroupName(node.attribute("name").as_string());
         group->setPositionOffset(Vec2(static_cast<float>(numberAttribute(node, "offsetx")),
                                       -static_cast<float>(numberAttribute(node, "offsety"))));
         readProperties(node, group->getProperties(), 0);
         for (pugi::xml_node object : node.children("object")) {
+            if (_objects == TMXLimits::kMaxObjects) {
+                problem("more than %zu objects, the rest of group \"%.40s\" skipped", TMXLimits::kMaxObjects,
+                        group->getGroupName().c_str());
+                break;
+            }
+            ++_objects;
             group->getObjects().push_back(Value(readObject(object, group->getGroupName())));
         }
         _map._objectGroups.pushBack(group);
@@ -571,6 +591,12 @@ private:
             points.push_back(Value(std::move(point)));
             cursor = end;
         }
+        if (_points + points.size() > TMXLimits::kMaxTotalPoints) {
+            problem("group %.40s: object %lld would pass %zu points in all, its outline skipped", groupName.c_str(), id,
+                    TMXLimits::kMaxTotalPoints);
+            return;
+        }
+        _points += points.size();
         fields[key] = Value(std::move(points));
     }
 
@@ -579,6 +605,9 @@ private:
     std::string _fileName;
     double _mapPixelHeight = 0.0;
     long long _totalTiles = 0;
+    size_t _properties = 0;
+    size_t _objects = 0;
+    size_t _points = 0;
     bool _infinite = false;
     int _problems = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -899,6 +900,62 @@ TEST(TMXMaps, InfiniteMapsKeepTheirObjectsButNotTheirChunkedLayers) {
     EXPECT_TRUE(map.getLayers().empty());
     EXPECT_EQ(map.getObjectGroups().size(), 1u);
     EXPECT_TRUE(log.contains("infinite maps are not supported"));
+}
+
+TEST(TMXMaps, CountsOverTheWholeMapAreCapped) {
+    auto repeat = [](size_t n, const std::function<std::string(size_t)>& piece) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += piece(i);
+        return out;
+    };
+    std::string tenThousandPoints = repeat(TMXLimits::kMaxPoints, [](size_t i) { return std::to_string(i % 7) + ",1 "; });
+    struct Case {
+        const char* label;
+        std::string body;
+        std::function<size_t(const TMXMapInfo&)> count;
+        size_t expected;
+        std::string logged;
+    } cases[] = {
+        {"tile layers", repeat(TMXLimits::kMaxLayers + 1, [](size_t) {
+             return "<layer name=\"L\"><data encoding=\"csv\">0</data></layer>";
+         }),
+         [](const TMXMapInfo& m) { return m.getLayers().size(); }, TMXLimits::kMaxLayers,
+         "more than " + std::to_string(TMXLimits::kMaxLayers) + " tile layers"},
+        {"object groups", repeat(TMXLimits::kMaxObjectGroups + 1, [](size_t) { return "<objectgroup name=\"G\"/>"; }),
+         [](const TMXMapInfo& m) { return m.getObjectGroups().size(); }, TMXLimits::kMaxObjectGroups,
+         "more than " + std::to_string(TMXLimits::kMaxObjectGroups) + " object groups"},
+        {"objects", "<objectgroup name=\"A\">" + repeat(TMXLimits::kMaxObjects - 1, [](size_t) { return "<object/>"; }) +
+                        "</objectgroup><objectgroup name=\"B\"><object/><object/></objectgroup>",
+         [](const TMXMapInfo& m) {
+             return m.getObjectGroups().at(0)->getObjects().size() + m.getObjectGroups().at(1)->getObjects().size();
+         },
+         TMXLimits::kMaxObjects,
+         "more than " + std::to_string(TMXLimits::kMaxObjects) + " objects, the rest of group \"B\" skipped"},
+        {"properties", "<properties>" + repeat(TMXLimits::kMaxProperties + 1, [](size_t i) {
+             return "<property name=\"p" + std::to_string(i) + "\"/>";
+         }) + "</properties>",
+         [](const TMXMapInfo& m) { return m.getProperties().size(); }, TMXLimits::kMaxProperties,
+         "more than " + std::to_string(TMXLimits::kMaxProperties) + " properties"},
+        {"points", "<objectgroup name=\"G\">" + repeat(TMXLimits::kMaxTotalPoints / TMXLimits::kMaxPoints + 1, [&](size_t) {
+             return "<object><polygon points=\"" + tenThousandPoints + "\"/></object>";
+         }) + "</objectgroup>",
+         [](const TMXMapInfo& m) {
+             size_t points = 0;
+             for (const Value& object : m.getObjectGroups().at(0)->getObjects()) {
+                 auto it = object.asValueMap().find("points");
+                 if (it != object.asValueMap().end()) points += it->second.asValueVector().size();
+             }
+             return points;
+         },
+         TMXLimits::kMaxTotalPoints / TMXLimits::kMaxPoints * TMXLimits::kMaxPoints, "points in all"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::LogCapture log;
+        TMXMapInfo map = parse("<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">" + c.body + "</map>");
+        EXPECT_EQ(c.count(map), c.expected);
+        EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "(no log)" : log.lines()[0]);
+    }
 }
 
 TEST(TMXMaps, ImageLayersAreReportedAndSkipped) {
