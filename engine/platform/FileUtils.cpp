@@ -2,7 +2,10 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -19,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxPlistDepth = 256;
+constexpr size_t kMaxPlistDepth = 256;
 // Seconds from the Unix epoch to the property-list epoch, 2001-01-01 UTC.
 constexpr long long kPlistEpochOffset = 978307200;
 
@@ -88,9 +91,9 @@ Value integerValue(int64_t v) {
     return Value(static_cast<double>(v));
 }
 
-Value toValue(plist_t node, int depth, bool& cutOff);
+Value toValue(plist_t node);
 
-ValueMap toValueMap(plist_t dict, int depth, bool& cutOff) {
+ValueMap toValueMap(plist_t dict) {
     ValueMap map;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(dict, &it);
@@ -103,27 +106,23 @@ ValueMap toValueMap(plist_t dict, int depth, bool& cutOff) {
             std::free(key);
             break;
         }
-        if (key) map[key] = toValue(item, depth + 1, cutOff);
+        if (key) map[key] = toValue(item);
         std::free(key);
     }
     std::free(it);
     return map;
 }
 
-ValueVector toValueVector(plist_t array, int depth, bool& cutOff) {
+ValueVector toValueVector(plist_t array) {
     ValueVector vector;
     const uint32_t n = plist_array_get_size(array);
     vector.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) vector.push_back(toValue(plist_array_get_item(array, i), depth + 1, cutOff));
+    for (uint32_t i = 0; i < n; ++i) vector.push_back(toValue(plist_array_get_item(array, i)));
     return vector;
 }
 
-Value toValue(plist_t node, int depth, bool& cutOff) {
+Value toValue(plist_t node) {
     if (!node) return Value();
-    if (depth > kMaxPlistDepth) {
-        cutOff = true;
-        return Value();
-    }
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             uint8_t b = 0;
@@ -173,12 +172,176 @@ Value toValue(plist_t node, int depth, bool& cutOff) {
             return v;
         }
         case PLIST_ARRAY:
-            return Value(toValueVector(node, depth, cutOff));
+            return Value(toValueVector(node));
         case PLIST_DICT:
-            return Value(toValueMap(node, depth, cutOff));
+            return Value(toValueMap(node));
         default:
             return Value();
     }
+}
+
+// libplist builds, converts and frees a list recursively, so a hostile list
+// nested a few hundred thousand levels deep would overflow the stack. The
+// nesting is measured first, without recursion, and deep lists are refused.
+
+bool startsWith(const unsigned char* p, size_t n, const char* text) {
+    const size_t k = std::strlen(text);
+    return n >= k && std::memcmp(p, text, k) == 0;
+}
+
+// The deepest nesting of <array> and <dict> elements, skipping comments and
+// CDATA sections.
+size_t xmlNestingDepth(const std::vector<unsigned char>& data) {
+    const unsigned char* p = data.data();
+    const size_t n = data.size();
+    size_t depth = 0;
+    size_t deepest = 0;
+    auto skipPast = [&](size_t from, const char* end) {
+        for (size_t i = from; i < n; ++i) {
+            if (startsWith(p + i, n - i, end)) return i + std::strlen(end);
+        }
+        return n;
+    };
+    auto isContainerName = [&](size_t at) {
+        for (const char* name : {"array", "dict"}) {
+            const size_t k = std::strlen(name);
+            if (startsWith(p + at, n - at, name) && at + k < n &&
+                (p[at + k] == '>' || p[at + k] == '/' || std::isspace(p[at + k])))
+                return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != '<') continue;
+        if (startsWith(p + i, n - i, "<!--")) {
+            i = skipPast(i + 4, "-->") - 1;
+        } else if (startsWith(p + i, n - i, "<![CDATA[")) {
+            i = skipPast(i + 9, "]]>") - 1;
+        } else if (i + 1 < n && p[i + 1] == '/') {
+            if (isContainerName(i + 2) && depth > 0) --depth;
+        } else if (isContainerName(i + 1)) {
+            const size_t close = skipPast(i + 1, ">");
+            if (close >= 2 && close <= n && p[close - 2] == '/') continue;  // <dict/>
+            deepest = std::max(deepest, ++depth);
+        }
+    }
+    return deepest;
+}
+
+uint64_t bigEndian(const unsigned char* p, size_t size) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < size; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The deepest nesting of arrays, sets and dictionaries of a binary list, by
+// an iterative walk of its object references. Answers false for a list whose
+// tables do not fit the data or whose references form a cycle.
+bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest) {
+    const size_t n = data.size();
+    if (n < 8 + 32) return false;
+    const unsigned char* trailer = data.data() + n - 32;
+    const size_t offsetSize = trailer[6];
+    const size_t refSize = trailer[7];
+    const uint64_t objects = bigEndian(trailer + 8, 8);
+    const uint64_t top = bigEndian(trailer + 16, 8);
+    const uint64_t tableOffset = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8) return false;
+    if (objects == 0 || objects > n || top >= objects || tableOffset > n - 32 ||
+        objects * offsetSize > n - 32 - tableOffset)
+        return false;
+
+    auto offsetOf = [&](uint64_t object) {
+        return bigEndian(data.data() + tableOffset + object * offsetSize, offsetSize);
+    };
+    // The references held by a container object: where they start and how many.
+    auto referencesOf = [&](uint64_t object, uint64_t& first, uint64_t& count) {
+        first = count = 0;
+        const uint64_t at = offsetOf(object);
+        if (at >= tableOffset) return false;
+        const unsigned kind = data[at] >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) return true;  // no children
+        count = data[at] & 0x0F;
+        first = at + 1;
+        if (count == 0x0F) {
+            if (first >= tableOffset || (data[first] >> 4) != 0x1) return false;
+            const size_t size = size_t(1) << (data[first] & 0x0F);
+            if (size > 8 || first + 1 + size > tableOffset) return false;
+            count = bigEndian(data.data() + first + 1, size);
+            first += 1 + size;
+        }
+        if (kind == 0xD) {
+            if (count > (tableOffset - first) / 2) return false;
+            count *= 2;
+        }
+        return count <= (tableOffset - first) / refSize;
+    };
+
+    auto isContainer = [&](uint64_t object) {
+        const unsigned kind = data[offsetOf(object)] >> 4;
+        return kind == 0xA || kind == 0xC || kind == 0xD;
+    };
+
+    // Per object: 0 unknown, kOnPath while its references are walked, else
+    // 1 + the nesting found below and including it.
+    constexpr uint32_t kUnknown = 0;
+    constexpr uint32_t kOnPath = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> known(objects, kUnknown);
+    struct Frame {
+        uint64_t object, first, count, next;
+        uint32_t deepestChild;
+    };
+    std::vector<Frame> path;
+    auto enter = [&](uint64_t object) {
+        Frame f{object, 0, 0, 0, 0};
+        if (!referencesOf(object, f.first, f.count)) return false;
+        known[object] = kOnPath;
+        path.push_back(f);
+        return true;
+    };
+    if (!enter(top)) return false;
+    while (!path.empty()) {
+        Frame& f = path.back();
+        if (f.next == f.count) {
+            const uint32_t nesting = f.deepestChild + (isContainer(f.object) ? 1 : 0);
+            known[f.object] = nesting + 1;
+            path.pop_back();
+            if (path.empty()) {
+                deepest = nesting;
+            } else {
+                path.back().deepestChild = std::max(path.back().deepestChild, nesting);
+            }
+            continue;
+        }
+        const uint64_t child = bigEndian(data.data() + f.first + f.next * refSize, refSize);
+        ++f.next;
+        if (child >= objects || known[child] == kOnPath) return false;  // out of range, or a cycle
+        if (known[child] != kUnknown) {
+            f.deepestChild = std::max(f.deepestChild, known[child] - 1);
+            continue;
+        }
+        if (!enter(child)) return false;
+    }
+    return true;
+}
+
+// Whether the list may be handed to libplist; logs why not.
+bool nestingIsSafe(const std::vector<unsigned char>& data, const std::string& what) {
+    size_t depth = 0;
+    if (startsWith(data.data(), data.size(), "bplist00")) {
+        if (!binaryNestingDepth(data, depth)) {
+            log("FileUtils: %s is not a valid binary property list", what.c_str());
+            return false;
+        }
+    } else {
+        depth = xmlNestingDepth(data);
+    }
+    if (depth > kMaxPlistDepth) {
+        log("FileUtils: the property list %s nests %zu levels deep, more than %zu; refused", what.c_str(),
+            depth, kMaxPlistDepth);
+        return false;
+    }
+    return true;
 }
 
 // Parses XML or binary property-list data; null (with a log line naming
@@ -192,6 +355,7 @@ plist_t parsePlist(const std::vector<unsigned char>& data, const std::string& wh
         log("FileUtils: %s is too large for a property list", what.c_str());
         return nullptr;
     }
+    if (!nestingIsSafe(data, what)) return nullptr;
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(data.data()), static_cast<uint32_t>(data.size()), &root);
     if (!root) log("FileUtils: %s is not a valid property list", what.c_str());
@@ -207,13 +371,11 @@ Container readPlist(const std::vector<unsigned char>& data, const std::string& w
         log("FileUtils: the property list %s has no %s at its root", what.c_str(),
             wanted == PLIST_DICT ? "dictionary" : "array");
     } else {
-        bool cutOff = false;
         if constexpr (std::is_same_v<Container, ValueMap>) {
-            result = toValueMap(root, 0, cutOff);
+            result = toValueMap(root);
         } else {
-            result = toValueVector(root, 0, cutOff);
+            result = toValueVector(root);
         }
-        if (cutOff) log("FileUtils: the property list %s nests too deeply; the deepest part is left out", what.c_str());
     }
     plist_free(root);
     return result;

@@ -176,34 +176,94 @@ TEST_F(PlistTest, AMissingListIsLoggedByName) {
     EXPECT_NE(logLines[0].find("Data/Absent.plist"), std::string::npos) << logLines[0];
 }
 
-TEST_F(PlistTest, NestingBeyondTheLimitIsCutOffWithALogLine) {
-    const int depth = 300;
-    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
-    for (int i = 0; i < depth; ++i) text += "<array>";
+// `levels` arrays, each holding the next; the innermost holds "bottom".
+Bytes nestedXml(size_t levels) {
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (size_t i = 0; i < levels; ++i) text += "<array>";
     text += "<string>bottom</string>";
-    for (int i = 0; i < depth; ++i) text += "</array>";
-    text += "<string>after</string></array></plist>";
-    put("deep.plist", bytesOf(text));
-    const ValueVector list = files()->getValueVectorFromFile("deep.plist");
-    ASSERT_EQ(list.size(), 2u) << "the shallow part is kept";
-    EXPECT_EQ(list[1].asString(), "after");
-    EXPECT_FALSE(logLines.empty());
+    for (size_t i = 0; i < levels; ++i) text += "</array>";
+    return bytesOf(text + "</plist>");
+}
 
-    // 250 levels are within the limit: the bottom is reached.
-    text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
-    for (int i = 0; i < 250; ++i) text += "<array>";
-    text += "<string>bottom</string>";
-    for (int i = 0; i < 250; ++i) text += "</array>";
-    text += "</array></plist>";
-    put("deep.plist", bytesOf(text));
-    const Value* v = nullptr;
-    const ValueVector shallow = files()->getValueVectorFromFile("deep.plist");
-    ASSERT_EQ(shallow.size(), 1u);
-    v = &shallow[0];
-    for (int i = 0; i < 250 && v->getType() == Value::Type::VECTOR && !v->asValueVector().empty(); ++i) {
-        v = &v->asValueVector()[0];
+void putBigEndian(Bytes& out, uint64_t v, size_t size) {
+    for (size_t i = size; i-- > 0;) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+// The binary form of the same chain: object i < levels is an array holding
+// object i + 1, the last object the string "bottom". With `cyclic`, the
+// innermost array holds the outermost instead.
+Bytes nestedBinary(size_t levels, bool cyclic = false) {
+    Bytes out = bytesOf("bplist00");
+    std::vector<uint64_t> offsets;
+    for (size_t i = 0; i < levels; ++i) {
+        offsets.push_back(out.size());
+        out.push_back(0xA1);
+        putBigEndian(out, cyclic && i + 1 == levels ? 0 : i + 1, 4);
     }
-    EXPECT_EQ(v->asString(), "bottom");
+    offsets.push_back(out.size());
+    out.push_back(0x56);  // ASCII string of 6 bytes
+    for (char c : std::string("bottom")) out.push_back(static_cast<unsigned char>(c));
+    const uint64_t table = out.size();
+    for (uint64_t offset : offsets) putBigEndian(out, offset, 4);
+    for (int i = 0; i < 6; ++i) out.push_back(0);
+    out.push_back(4);  // offset size
+    out.push_back(4);  // reference size
+    putBigEndian(out, offsets.size(), 8);
+    putBigEndian(out, 0, 8);
+    putBigEndian(out, table, 8);
+    return out;
+}
+
+std::string bottomOf(const ValueVector& list) {
+    if (list.empty()) return "<empty>";
+    const Value* v = &list[0];
+    while (v->getType() == Value::Type::VECTOR && !v->asValueVector().empty()) v = &v->asValueVector()[0];
+    return v->asString();
+}
+
+TEST_F(PlistTest, ListsNestedUpToTheLimitAreRead) {
+    for (size_t levels : {1u, 2u, 100u, 256u}) {
+        put("deep.plist", nestedXml(levels));
+        EXPECT_EQ(bottomOf(files()->getValueVectorFromFile("deep.plist")), "bottom") << levels << " levels, xml";
+        put("deep.plist", nestedBinary(levels));
+        EXPECT_EQ(bottomOf(files()->getValueVectorFromFile("deep.plist")), "bottom") << levels << " levels, binary";
+    }
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+// libplist recurses, so a list nested hundreds of thousands of levels deep
+// would overflow the stack; it must be refused before it gets there.
+TEST_F(PlistTest, ListsNestedDeeperThanTheLimitAreRefusedWithoutCrashing) {
+    struct Case {
+        const char* what;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"xml, one level too deep", nestedXml(257)},
+        {"binary, one level too deep", nestedBinary(257)},
+        {"xml, 300000 levels", nestedXml(300000)},
+        {"binary, 300000 levels", nestedBinary(300000)},
+        {"binary, a cycle of references", nestedBinary(3, true)},
+    };
+    for (const Case& c : cases) {
+        put("deep.plist", c.data);
+        logLines.clear();
+        EXPECT_TRUE(files()->getValueVectorFromFile("deep.plist").empty()) << c.what;
+        EXPECT_FALSE(logLines.empty()) << c.what << ": not logged";
+    }
+}
+
+TEST_F(PlistTest, CommentsAndTextDoNotCountAsNesting) {
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><!-- ";
+    for (int i = 0; i < 300; ++i) text += "<array>";
+    text += " --><string><![CDATA[";
+    for (int i = 0; i < 300; ++i) text += "<dict>";
+    text += "]]></string><dict/><array /></array></plist>";
+    put("commented.plist", bytesOf(text));
+    const ValueVector list = files()->getValueVectorFromFile("commented.plist");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].asString().size(), 300u * 6);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
 
 }  // namespace
