@@ -29,7 +29,8 @@ namespace engine {
 class TMXTiledMap : public Node {
 public:
     static TMXTiledMap* create(const std::string& tmxFile);
-    // `resourcePath`: the folder that tileset files and images are named from ("" for the root).
+    // Never null: broken text gives an empty map. `resourcePath`: the folder
+    // that tileset files and images are named from ("" for the root).
     static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
 
     const char* getTypeName() const override { return "TMXTiledMap"; }
