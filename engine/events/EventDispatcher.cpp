@@ -83,7 +83,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->_sceneGraph = true;
     listener->_fixedPriority = 0;
     listener->_node.reset(node);
-    listener->_paused = false;
+    // A node paused before its listener arrives keeps it quiet until resumed.
+    listener->_paused = node->isPaused();
     addListener(listener);
 }
 

@@ -207,8 +207,10 @@ void Label::layOutBitmapText() {
         _letters.push_back(letter);
     }
     if (missing > 0) {
+        // The text may be long; the start of it is enough to find the label.
+        std::string excerpt = _text.size() > 40 ? _text.substr(0, 40) + "..." : _text;
         log("Label: font %s has no glyph for U+%04X (%d character(s) of \"%s\" skipped)", _fntFile.c_str(),
-            firstMissing, missing, _text.c_str());
+            firstMissing, missing, excerpt.c_str());
     }
     setContentSize(box);
 }

@@ -169,6 +169,17 @@ TEST_F(EventDispatching, ListenersOfPausedNodesAreSkippedUntilResumed) {
     EXPECT_EQ(calls, (Calls{"panel began", "button began", "panel began", "button began", "panel began"}));
 }
 
+TEST_F(EventDispatching, AListenerAddedToAPausedNodeWaitsForItsResume) {
+    Node* board = Node::create();
+    scene->addChild(board);
+    board->pause();
+    dispatcher()->addEventListenerWithSceneGraphPriority(recorder("board", false), board);
+    tap(1);
+    board->resume();
+    tap(2);
+    EXPECT_EQ(calls, (Calls{"board began"}));
+}
+
 TEST_F(EventDispatching, ListenersOfNodesOutsideTheRunningSceneAreSkipped) {
     Node* detached = nodeWithRecorder(scene, 0, "detached", true);
     RefPtr<Node> keep(detached);
