@@ -9,7 +9,10 @@
 // Touches: a one-by-one listener that answers true from onTouchBegan claims
 // that finger; only it then sees the finger's moves and end, and if it
 // swallows, no later listener (nor any all-at-once listener) sees the finger.
-// Listeners of nodes that are not running or are paused are skipped.
+// Listeners of nodes that are not running or are paused are skipped; an
+// invisible node's listeners are not (menus check visibility themselves).
+// A finger reported down twice has its first gesture cancelled; moves and
+// ends of a finger that never went down are ignored with a log line.
 //
 // Backends do not call listeners: they queue input (queueTouch, queueKey) in
 // design coordinates and the director calls dispatchQueuedInput() at the start
