@@ -289,7 +289,8 @@ void drawHead(cairo_t* cr, const Look& look, double x, double y, double r, const
 }
 
 void drawBiped(cairo_t* cr, const Look& look, double w, double h, const Motion& m) {
-    const double u = h / 100.0;
+    // 112 units tall: feet, legs, torso, head and horns or plume all fit.
+    const double u = h / 112.0;
     const double cx = w * 0.45 - m.recoil * u, ground = h - 2 * u;
     const Rgb body = flashed(colour(look.body), m);
     const Rgb accent = flashed(colour(look.accent), m);

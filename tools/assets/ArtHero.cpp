@@ -251,7 +251,7 @@ void drawFigure(cairo_t* cr, const Pose& p) {
     const P2 shoulder{32.5, 39};
     // Back arm and back leg first.
     upper([&] {
-        P2 hand = drawArm(cr, p, shoulder, p.shoulderB, p.elbowB, false);
+        P2 hand = drawArm(cr, p, shoulder, std::min(p.shoulderB, 2.5), p.elbowB, false);
         if (p.prop == Prop::Drill) drawProp(cr, p, hand, p.shoulderB + p.elbowB);
     });
     drawLeg(cr, p, {hip.x - 2, hip.y}, p.hipB, p.kneeB, false);
@@ -272,9 +272,18 @@ void drawFigure(cairo_t* cr, const Pose& p) {
     });
     drawLeg(cr, p, {hip.x + 2, hip.y}, p.hipF, p.kneeF, true);
     upper([&] {
+        // A raised front arm goes behind the head, so that it never covers the face.
+        const bool raised = p.shoulderF + p.elbowF * 0.5 > 1.9;
+        // Raised high, the short arm would hide behind the head: reach up and
+        // forward instead, unless it holds the umbrella over him.
+        const double shoulderF = p.prop == Prop::Umbrella ? p.shoulderF : std::min(p.shoulderF, 1.95);
+        auto frontArm = [&] {
+            P2 hand = drawArm(cr, p, shoulder, shoulderF, p.elbowF, true);
+            if (p.prop != Prop::Drill && p.prop != Prop::None) drawProp(cr, p, hand, p.shoulderF + p.elbowF);
+        };
+        if (raised) frontArm();
         drawHead(cr, p, {33, 23});
-        P2 hand = drawArm(cr, p, shoulder, p.shoulderF, p.elbowF, true);
-        if (p.prop != Prop::Drill && p.prop != Prop::None) drawProp(cr, p, hand, p.shoulderF + p.elbowF);
+        if (!raised) frontArm();
     });
     cairo_restore(cr);
 }
@@ -502,9 +511,12 @@ Pose poseFor(const std::string& pose, int index, int count) {
     } else if (pose == "win") {
         const double s = wave(t);
         p.dy = -6 * std::max(0.0, s);
-        p.shoulderF = 2.7 + 0.3 * std::cos(2 * M_PI * t);
-        p.shoulderB = 2.5 - 0.3 * std::cos(2 * M_PI * t);
-        p.elbowF = p.elbowB = 0.2;
+        const double c = std::cos(2 * M_PI * t);
+        p.shoulderF = 1.7 + 0.25 * c;  // waving forward and up
+        p.shoulderB = 2.5 - 0.3 * c;
+        p.elbowF = 0.6 + 0.5 * c;
+        p.elbowB = 0.2;
+        p.lean = 0.05 * c;
         p.hipF = 0.3 * std::max(0.0, s);
         p.kneeF = 0.6 * std::max(0.0, s);
         p.hipB = -0.2 * std::max(0.0, s);
