@@ -13,6 +13,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/SystemFontRasterizer.h"
 
 namespace engine {
@@ -187,6 +188,26 @@ TEST_F(Labels, EachVisibleGlyphIsOneQuadFromThePageWithTheLabelsColour) {
     // 'B' after the 11 + 6 of "A ": pen 17, x offset 1.
     EXPECT_EQ(v[4].position, Vec2(18, 4));
     EXPECT_EQ(v[0].color, Color4B(255, 128, 0, 128));
+}
+
+TEST_F(Labels, AScaledLabelInASceneDrawsAroundItsAnchor) {
+    Scene* scene = Scene::create();
+    Label* label = Label::createWithBMFont(FONT, "AB");  // 21 x 20, anchored in the middle
+    label->setPosition(100, 100);
+    label->setScale(2.0f);
+    scene->addChild(label);
+    RecordingDevice device;
+    Director::getInstance()->setRenderDevice(&device);
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->mainLoop();
+    Director::getInstance()->setRenderDevice(nullptr);
+
+    ASSERT_EQ(device.batches.size(), 1u);
+    const std::vector<Vertex>& v = device.batches[0].vertices;
+    ASSERT_EQ(v.size(), 8u);
+    // The box's bottom left lands at (100 - 21, 100 - 20); 'A' spans (0, 4)..(10, 18) in the label.
+    EXPECT_EQ(v[0].position, Vec2(79, 88));
+    EXPECT_EQ(v[3].position, Vec2(99, 116));
 }
 
 // A rasterizer that makes a fixed-size picture and remembers what it was asked.
