@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,8 @@ protected:
         _previousSink = setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
+        BMFontConfiguration::purgeCache();
+        FileUtils::getInstance()->reset();
         setLogSink(_previousSink);
         AutoreleasePool::getInstance()->clear();
     }
@@ -70,6 +73,17 @@ TEST_F(BMFont, ReadsEveryPartOfAWellFormedFont) {
     EXPECT_EQ(font->getKerning('A', 'V'), -2);
     EXPECT_EQ(font->getKerning('V', 'A'), 0);  // kerning is ordered
     EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(BMFont, AFontFileNamesItsPagesFromItsOwnFolderAndIsLoadedOnce) {
+    FileUtils::getInstance()->setResourceRoot(BRAMBLEWAY_FIXTURES);
+    BMFontConfiguration::purgeCache();
+    BMFontConfiguration* font = BMFontConfiguration::getOrLoad("fonts/tiny.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getPageFiles(), std::vector<std::string>{"fonts/tiny.png"});
+    EXPECT_EQ(BMFontConfiguration::getOrLoad("fonts/tiny.fnt"), font);
+    EXPECT_EQ(BMFontConfiguration::getOrLoad("fonts/none.fnt"), nullptr);
+    EXPECT_TRUE(logged("fonts/none.fnt"));
 }
 
 TEST_F(BMFont, WindowsLineEndingsReadTheSameAsUnixOnes) {
