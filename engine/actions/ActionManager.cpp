@@ -12,6 +12,7 @@ ActionManager::~ActionManager() {
     // No stop() here: the targets may already be on their way out.
     std::vector<Entry*> entries;
     entries.swap(_entries);
+    _byTarget.clear();
     for (Entry* entry : entries) {
         for (const Slot& slot : entry->slots) slot.action->release();
         entry->target->release();
@@ -20,10 +21,8 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
-    for (Entry* entry : _entries) {
-        if (entry->target == target) return entry;
-    }
-    return nullptr;
+    auto it = _byTarget.find(target);
+    return it == _byTarget.end() ? nullptr : it->second;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -46,6 +45,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         target->retain();
         entry = new Entry{target, {}, paused};
         _entries.push_back(entry);
+        _byTarget[target] = entry;
     }
     action->retain();
     entry->slots.push_back(Slot{action, false});
@@ -188,6 +188,7 @@ void ActionManager::purgeRemoved() {
                     slots.end());
         if (slots.empty()) {
             released.push_back(entry->target);
+            _byTarget.erase(entry->target);
             delete entry;
             _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
         } else {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -71,7 +72,8 @@ private:
     void unlock();
     void purgeRemoved();
 
-    std::vector<Entry*> _entries;
+    std::vector<Entry*> _entries;                        // in order of arrival
+    std::unordered_map<const Node*, Entry*> _byTarget;  // the same entries, for lookups
     int _locks = 0;
     bool _hasRemoved = false;
 };

@@ -257,6 +257,53 @@ TEST_F(ActionManagerOnNodes, CallFuncNReceivesItsTarget) {
     EXPECT_EQ(received, node);
 }
 
+// A game action in the manner of a counting label: it only overrides update(t).
+class CountTo : public ActionInterval {
+public:
+    static CountTo* create(float seconds, int to, std::vector<int>* shown) {
+        auto* count = new CountTo();
+        count->initWithDuration(seconds);
+        count->_to = to;
+        count->_shown = shown;
+        count->autorelease();
+        return count;
+    }
+    void update(float t) override { _shown->push_back(static_cast<int>(_to * t)); }
+    CountTo* clone() const override { return nullptr; }
+
+private:
+    int _to = 0;
+    std::vector<int>* _shown = nullptr;
+};
+
+TEST_F(ActionManagerOnNodes, DerivedIntervalActionSeesTimeFromZeroToExactlyOne) {
+    Node* node = addNode();
+    std::vector<int> shown;
+    node->runAction(CountTo::create(0.5f, 300, &shown));
+    for (int frame = 0; frame < 40; ++frame) Director::getInstance()->mainLoop();
+    ASSERT_EQ(shown.size(), 31u) << "the start, then 30 frames of 1/60 s";
+    EXPECT_EQ(shown.front(), 0);
+    EXPECT_EQ(shown[15], 150);
+    EXPECT_EQ(shown.back(), 300);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionManagerOnNodes, StoppedActionKeptByTheGameRunsAgainFromItsStart) {
+    Node* node = addNode();
+    RefPtr<Action> spin(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));
+    node->runAction(spin.get());
+    manager->update(0.0f);
+    manager->update(0.5f);
+    EXPECT_EQ(node->getRotation(), 180.0f);
+    node->stopAllActions();
+    node->setRotation(0.0f);
+    node->runAction(spin.get());
+    manager->update(0.0f);
+    manager->update(0.25f);
+    EXPECT_EQ(node->getRotation(), 90.0f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(ActionManagerOnNodes, RemoveAllActionsLetsEveryTargetGo) {
     Node* node = Node::create();
     WeakRef<Node> weak(node);
