@@ -46,7 +46,9 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 void pngError(png_structp png, png_const_charp) { longjmp(png_jmpbuf(png), 1); }
 void pngWarning(png_structp, png_const_charp) {}
 
-bool sideOk(long w, long h) { return w > 0 && h > 0 && w <= Image::MAX_SIDE_PIXELS && h <= Image::MAX_SIDE_PIXELS; }
+bool sideOk(long w, long h) {
+    return w > 0 && h > 0 && w <= Image::MAX_SIDE_PIXELS && h <= Image::MAX_SIDE_PIXELS && w * h <= Image::MAX_PIXELS;
+}
 
 // libpng reports errors by longjmp: nothing with a destructor may live in
 // this function's frame between setjmp and the end.

@@ -3,7 +3,8 @@
 // texture container are recognised by their magic and decrypted first.
 //
 // Input is untrusted: a truncated, corrupt or oversized file (more than
-// 16384 pixels on a side) fails with a log line; nothing throws or aborts.
+// 16384 pixels on a side, or more than 64 million pixels) fails with a log
+// line; nothing throws or aborts.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace engine {
 class Image {
 public:
     static constexpr int MAX_SIDE_PIXELS = 16384;
+    static constexpr long MAX_PIXELS = 8192L * 8192L;
 
     // Reads only the header: fills width and height.
     bool readSize(const std::vector<unsigned char>& data, const std::string& nameForLog);

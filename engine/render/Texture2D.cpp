@@ -7,6 +7,12 @@
 namespace engine {
 
 Texture2D* Texture2D::createWithFile(const std::string& path) {
+    Texture2D* texture = loadFromFile(path);
+    if (texture) texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::loadFromFile(const std::string& path) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) {
         log("Texture2D: cannot find \"%s\"", path.c_str());
@@ -18,7 +24,6 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
     texture->_path = fullPath;
     texture->_width = header.getWidth();
     texture->_height = header.getHeight();
-    texture->autorelease();
     return texture;
 }
 

@@ -47,7 +47,10 @@ public:
     DeviceData* getDeviceData() const { return _deviceData.get(); }
 
 private:
+    friend class TextureCache;
     Texture2D() = default;
+    // createWithFile without the autorelease: the caller owns the reference.
+    static Texture2D* loadFromFile(const std::string& path);
 
     std::string _path;
     int _width = 0;

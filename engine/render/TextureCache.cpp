@@ -17,9 +17,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second;
-    Texture2D* texture = Texture2D::createWithFile(path);
+    // Not autoreleased, so that removeUnusedTextures can drop it within the
+    // frame that loaded it.
+    Texture2D* texture = Texture2D::loadFromFile(path);
     if (!texture) return nullptr;
-    texture->retain();
     _textures[key] = texture;
     return texture;
 }
