@@ -145,17 +145,11 @@ Value toValue(plist_t node) {
             plist_get_real_val(node, &d);
             return Value(d);
         }
-        case PLIST_STRING:
-        case PLIST_KEY: {
-            char* s = nullptr;
-            if (plist_get_node_type(node) == PLIST_STRING) {
-                plist_get_string_val(node, &s);
-            } else {
-                plist_get_key_val(node, &s);
-            }
-            Value v(s ? s : "");
-            std::free(s);
-            return v;
+        case PLIST_STRING: {
+            // Through the pointer and its length: a string may hold a NUL.
+            uint64_t length = 0;
+            const char* s = plist_get_string_ptr(node, &length);
+            return Value(s ? std::string(s, length) : std::string());
         }
         case PLIST_DATE: {
             int32_t sec = 0;
@@ -254,6 +248,19 @@ bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest)
     auto offsetOf = [&](uint64_t object) {
         return bigEndian(data.data() + tableOffset + object * offsetSize, offsetSize);
     };
+    // The element count that follows the marker byte at `at` (in its low
+    // nibble, or in an integer object after it), and where the elements start.
+    auto countAt = [&](uint64_t at, uint64_t& first, uint64_t& count) {
+        count = data[at] & 0x0F;
+        first = at + 1;
+        if (count != 0x0F) return true;
+        if (first >= tableOffset || (data[first] >> 4) != 0x1) return false;
+        const size_t size = size_t(1) << (data[first] & 0x0F);
+        if (size > 8 || first + 1 + size > tableOffset) return false;
+        count = bigEndian(data.data() + first + 1, size);
+        first += 1 + size;
+        return true;
+    };
     // The references held by a container object: where they start and how many.
     auto referencesOf = [&](uint64_t object, uint64_t& first, uint64_t& count) {
         first = count = 0;
@@ -261,22 +268,28 @@ bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest)
         if (at >= tableOffset) return false;
         const unsigned kind = data[at] >> 4;
         if (kind != 0xA && kind != 0xC && kind != 0xD) return true;  // no children
-        count = data[at] & 0x0F;
-        first = at + 1;
-        if (count == 0x0F) {
-            if (first >= tableOffset || (data[first] >> 4) != 0x1) return false;
-            const size_t size = size_t(1) << (data[first] & 0x0F);
-            if (size > 8 || first + 1 + size > tableOffset) return false;
-            count = bigEndian(data.data() + first + 1, size);
-            first += 1 + size;
-        }
+        if (!countAt(at, first, count)) return false;
         if (kind == 0xD) {
             if (count > (tableOffset - first) / 2) return false;
             count *= 2;
         }
         return count <= (tableOffset - first) / refSize;
     };
-
+    // libplist aborts on a dictionary key holding a NUL character.
+    auto isSafeKey = [&](uint64_t object) {
+        const uint64_t at = offsetOf(object);
+        if (at >= tableOffset) return false;
+        const unsigned kind = data[at] >> 4;
+        if (kind != 0x5 && kind != 0x6) return true;  // libplist itself refuses other kinds
+        uint64_t first = 0;
+        uint64_t count = 0;
+        const size_t unit = kind == 0x5 ? 1 : 2;
+        if (!countAt(at, first, count) || count > (tableOffset - first) / unit) return false;
+        for (uint64_t i = 0; i < count; ++i) {
+            if (bigEndian(data.data() + first + i * unit, unit) == 0) return false;
+        }
+        return true;
+    };
     auto isContainer = [&](uint64_t object) {
         const unsigned kind = data[offsetOf(object)] >> 4;
         return kind == 0xA || kind == 0xC || kind == 0xD;
@@ -290,11 +303,13 @@ bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest)
     struct Frame {
         uint64_t object, first, count, next;
         uint32_t deepestChild;
+        bool isDictionary;
     };
     std::vector<Frame> path;
     auto enter = [&](uint64_t object) {
-        Frame f{object, 0, 0, 0, 0};
+        Frame f{object, 0, 0, 0, 0, false};
         if (!referencesOf(object, f.first, f.count)) return false;
+        f.isDictionary = (data[offsetOf(object)] >> 4) == 0xD;
         known[object] = kOnPath;
         path.push_back(f);
         return true;
@@ -314,8 +329,10 @@ bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest)
             continue;
         }
         const uint64_t child = bigEndian(data.data() + f.first + f.next * refSize, refSize);
+        const bool isKey = f.isDictionary && f.next < f.count / 2;
         ++f.next;
         if (child >= objects || known[child] == kOnPath) return false;  // out of range, or a cycle
+        if (isKey && !isSafeKey(child)) return false;
         if (known[child] != kUnknown) {
             f.deepestChild = std::max(f.deepestChild, known[child] - 1);
             continue;

@@ -189,29 +189,38 @@ void putBigEndian(Bytes& out, uint64_t v, size_t size) {
     for (size_t i = size; i-- > 0;) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
-// The binary form of the same chain: object i < levels is an array holding
-// object i + 1, the last object the string "bottom". With `cyclic`, the
-// innermost array holds the outermost instead.
-Bytes nestedBinary(size_t levels, bool cyclic = false) {
+// A binary list of the given objects (object 0 at the top), whose
+// references are `refSize` bytes wide.
+Bytes binaryPlist(const std::vector<Bytes>& objects, size_t refSize) {
     Bytes out = bytesOf("bplist00");
     std::vector<uint64_t> offsets;
-    for (size_t i = 0; i < levels; ++i) {
+    for (const Bytes& object : objects) {
         offsets.push_back(out.size());
-        out.push_back(0xA1);
-        putBigEndian(out, cyclic && i + 1 == levels ? 0 : i + 1, 4);
+        out.insert(out.end(), object.begin(), object.end());
     }
-    offsets.push_back(out.size());
-    out.push_back(0x56);  // ASCII string of 6 bytes
-    for (char c : std::string("bottom")) out.push_back(static_cast<unsigned char>(c));
     const uint64_t table = out.size();
     for (uint64_t offset : offsets) putBigEndian(out, offset, 4);
     for (int i = 0; i < 6; ++i) out.push_back(0);
     out.push_back(4);  // offset size
-    out.push_back(4);  // reference size
+    out.push_back(static_cast<unsigned char>(refSize));
     putBigEndian(out, offsets.size(), 8);
-    putBigEndian(out, 0, 8);
+    putBigEndian(out, 0, 8);  // top object
     putBigEndian(out, table, 8);
     return out;
+}
+
+// The binary form of the same chain: object i < levels is an array holding
+// object i + 1, the last object the string "bottom". With `cyclic`, the
+// innermost array holds the outermost instead.
+Bytes nestedBinary(size_t levels, bool cyclic = false) {
+    std::vector<Bytes> objects;
+    for (size_t i = 0; i < levels; ++i) {
+        Bytes array = {0xA1};
+        putBigEndian(array, cyclic && i + 1 == levels ? 0 : i + 1, 4);
+        objects.push_back(array);
+    }
+    objects.push_back(bytesOf("\x56" "bottom"));  // an ASCII string of 6 bytes
+    return binaryPlist(objects, 4);
 }
 
 std::string bottomOf(const ValueVector& list) {
@@ -251,6 +260,23 @@ TEST_F(PlistTest, ListsNestedDeeperThanTheLimitAreRefusedWithoutCrashing) {
         EXPECT_TRUE(files()->getValueVectorFromFile("deep.plist").empty()) << c.what;
         EXPECT_FALSE(logLines.empty()) << c.what << ": not logged";
     }
+}
+
+// libplist aborts the program on a dictionary key holding a NUL.
+TEST_F(PlistTest, ABinaryKeyHoldingANulIsRefusedWhileAValueHoldingOneIsRead) {
+    const Bytes nulKey = binaryPlist({{0xD1, 1, 2}, {0x53, 'a', 0, 'b'}, {0x52, 'o', 'k'}}, 1);
+    EXPECT_TRUE(files()->getValueMapFromData(nulKey).empty());
+    EXPECT_FALSE(logLines.empty());
+    const Bytes utf16NulKey = binaryPlist({{0xD1, 1, 2}, {0x62, 0, 'a', 0, 0}, {0x52, 'o', 'k'}}, 1);
+    EXPECT_TRUE(files()->getValueMapFromData(utf16NulKey).empty());
+
+    logLines.clear();
+    const Bytes nulValue = binaryPlist({{0xD1, 1, 2}, {0x52, 'o', 'k'}, {0x53, 'a', 0, 'b'}}, 1);
+    const ValueMap map = files()->getValueMapFromData(nulValue);
+    ASSERT_EQ(map.count("ok"), 1u);
+    // libplist hands such a string over up to its NUL.
+    EXPECT_EQ(map.at("ok").asString().substr(0, 1), "a");
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
 
 TEST_F(PlistTest, CommentsAndTextDoNotCountAsNesting) {
