@@ -102,9 +102,13 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 }
 
 void EventDispatcher::addListener(EventListener* listener) {
-    listener->retain();
     listener->_registered = true;
     listener->_arrival = _nextArrival++;
+    // Removed earlier in this delivery and not yet swept: it is still held here.
+    for (auto* list : {&_listeners, &_pending}) {
+        if (std::find(list->begin(), list->end(), listener) != list->end()) return;
+    }
+    listener->retain();
     if (_deliveryDepth > 0) {
         _pending.push_back(listener);
     } else {
@@ -211,8 +215,9 @@ void EventDispatcher::sweepIfIdle() {
     for (EventListener* listener : dropped) listener->release();
 }
 
-bool EventDispatcher::isLive(const EventListener* listener) const {
+bool EventDispatcher::isLive(const EventListener* listener, unsigned long firstLate) const {
     if (!listener->_registered || !listener->_enabled || listener->_paused) return false;
+    if (listener->_arrival >= firstLate) return false;  // (re-)registered during this delivery
     if (!listener->_sceneGraph) return true;
     Node* node = listener->getAssociatedNode();
     return node && node->isRunning();
@@ -337,13 +342,14 @@ void EventDispatcher::dispatchTouchGroup(TouchPhase phase, const std::vector<std
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
     beginDelivery();
+    const unsigned long firstLate = _nextArrival;
     std::vector<EventListener*> listeners = orderedListeners(true);
     EventTouch event(phase, touches);
     std::vector<Touch*> unclaimed = touches;
     for (Touch* touch : touches) {
         bool consumed = false;
         for (EventListener* listener : listeners) {
-            if (listener->getType() != EventListener::Type::TOUCH_ONE_BY_ONE || !isLive(listener)) continue;
+            if (listener->getType() != EventListener::Type::TOUCH_ONE_BY_ONE || !isLive(listener, firstLate)) continue;
             deliverOneByOne(static_cast<EventListenerTouchOneByOne*>(listener), phase, touch, event, consumed);
             if (consumed || event.isStopped()) break;
         }
@@ -352,7 +358,7 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
     }
     if (!event.isStopped() && !unclaimed.empty()) {
         for (EventListener* listener : listeners) {
-            if (listener->getType() != EventListener::Type::TOUCH_ALL_AT_ONCE || !isLive(listener)) continue;
+            if (listener->getType() != EventListener::Type::TOUCH_ALL_AT_ONCE || !isLive(listener, firstLate)) continue;
             auto* all = static_cast<EventListenerTouchAllAtOnce*>(listener);
             const EventListenerTouchAllAtOnce::TouchesCallback* callback = nullptr;
             switch (phase) {
@@ -399,9 +405,10 @@ void EventDispatcher::deliverOneByOne(EventListenerTouchOneByOne* listener, Touc
 
 void EventDispatcher::dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed) {
     beginDelivery();
+    const unsigned long firstLate = _nextArrival;
     EventKeyboard event(keyCode, pressed);
     for (EventListener* listener : orderedListeners(false)) {
-        if (listener->getType() != EventListener::Type::KEYBOARD || !isLive(listener)) continue;
+        if (listener->getType() != EventListener::Type::KEYBOARD || !isLive(listener, firstLate)) continue;
         auto* keyboard = static_cast<EventListenerKeyboard*>(listener);
         EventListenerKeyboard::KeyCallback callback = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
         if (!callback) continue;

@@ -99,7 +99,9 @@ private:
     void unregister(EventListener* listener);
     // Touch (or else keyboard) listeners still registered, in priority order.
     std::vector<EventListener*> orderedListeners(bool touch);
-    bool isLive(const EventListener* listener) const;
+    // Whether the listener may hear a delivery that began when the next
+    // registration number was `firstLate`.
+    bool isLive(const EventListener* listener, unsigned long firstLate) const;
     void dispatchTouchGroup(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& fingers);
     void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
     void deliverOneByOne(EventListenerTouchOneByOne* listener, TouchPhase phase, Touch* touch,

@@ -254,6 +254,27 @@ TEST_F(EventDispatching, AListenerRemovedDuringADeliveryIsNotCalledAgain) {
     EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
 }
 
+TEST_F(EventDispatching, AListenerRemovedAndAddedBackDuringADeliveryIsHeldOnce) {
+    Node* node = Node::create();
+    scene->addChild(node);
+    auto* moving = recorder("moving", false);
+    dispatcher()->addEventListenerWithSceneGraphPriority(moving, node);
+    auto* juggler = EventListenerTouchOneByOne::create();
+    juggler->onTouchBegan = [&, moving, node](Touch*, Event*) {
+        if (calls.empty()) {
+            dispatcher()->removeEventListener(moving);
+            dispatcher()->addEventListenerWithSceneGraphPriority(moving, node);
+        }
+        calls.push_back("juggler began");
+        return false;
+    };
+    dispatcher()->addEventListenerWithFixedPriority(juggler, -1);
+    tap(1);
+    tap(2);
+    EXPECT_EQ(calls, (Calls{"juggler began", "juggler began", "moving began"}));
+    EXPECT_EQ(dispatcher()->getListenerCount(), 2u);
+}
+
 TEST_F(EventDispatching, QueuedTouchesWaitForTheFrameAndCarryTheirPath) {
     std::vector<std::pair<Vec2, Vec2>> seen;  // location, delta
     Vec2 start;
