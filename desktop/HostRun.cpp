@@ -49,6 +49,8 @@
 
 namespace host {
 
+#ifdef BRAMBLEWAY_HOST_CAN_RUN
+
 namespace {
 
 namespace fs = std::filesystem;
