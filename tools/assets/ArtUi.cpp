@@ -519,15 +519,46 @@ void artTitleLetter(cairo_t* cr, const Item& item) {
 }
 
 void artLogo(cairo_t* cr, const Item& item) {
+    // The title on a leafy sign, with the hero waving from its left end.
     const double w = item.width, h = item.height;
-    roundRect(cr, 10, h * 0.2, w - 20, h * 0.6, h * 0.3);
+    const double signX = w * 0.2, signW = w * 0.78;
+    roundRect(cr, signX + 8, h * 0.28 + 10, signW, h * 0.5, h * 0.25);
+    setColour(cr, colour("ink"), 0.35);
+    cairo_fill(cr);
+    roundRect(cr, signX, h * 0.28, signW, h * 0.5, h * 0.25);
     fillOutline(cr, colour("leafDark"), 8);
-    for (int i = 0; i < 7; ++i) {
-        ellipsePath(cr, 40 + i * (w - 80) / 6.0, h * 0.2, 34, 16);
+    roundRect(cr, signX + 20, h * 0.32, signW - 40, h * 0.12, h * 0.06);
+    setColour(cr, lighter(colour("leafDark"), 0.3));
+    cairo_fill(cr);
+    // Bramble leaves and berries along the top edge.
+    for (int i = 0; i < 9; ++i) {
+        const double x = signX + 30 + i * (signW - 60) / 8.0;
+        cairo_save(cr);
+        cairo_translate(cr, x, h * 0.28);
+        cairo_rotate(cr, (i % 2 ? 0.5 : -0.5));
+        ellipsePath(cr, 0, 0, 30, 14);
         fillOutline(cr, i % 2 ? colour("leaf") : colour("green"), 4);
+        cairo_restore(cr);
+        if (i % 3 == 1) {
+            circlePath(cr, x + 16, h * 0.28 + 14, 9);
+            fillOutline(cr, colour("purple"), 3);
+        }
     }
-    drawText(cr, "Brambleway", w / 2 + 5, h * 0.52 + 6, h * 0.36, colour("ink"), colour("ink"), 8, w * 0.86);
-    drawText(cr, "Brambleway", w / 2, h * 0.52, h * 0.36, colour("yellow"), colour("brownDark"), 6, w * 0.86);
+    drawText(cr, "Brambleway", signX + signW / 2 + 5, h * 0.55 + 6, h * 0.3, colour("ink"), colour("ink"), 8,
+             signW * 0.86);
+    drawText(cr, "Brambleway", signX + signW / 2, h * 0.55, h * 0.3, colour("yellow"), colour("brownDark"), 6,
+             signW * 0.86);
+    Item hero;
+    hero.art = "hero";
+    hero.width = static_cast<int>(h * 0.74 * 64 / 76);
+    hero.height = static_cast<int>(h * 0.74);
+    hero.index = 3;
+    hero.count = 10;
+    hero.params = {{"pose", "win"}};
+    cairo_save(cr);
+    cairo_translate(cr, 4, h - hero.height - 4);
+    drawArt(cr, hero);
+    cairo_restore(cr);
 }
 
 void artRays(cairo_t* cr, const Item& item) {
