@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -123,6 +126,28 @@ TEST_F(PlistTest, ReadsAnArrayRootInFileOrder) {
     EXPECT_EQ(list[0].asString(), "Map/Map.plist");
     EXPECT_EQ(list[1].asString(), "UI_New/UI.plist");
     EXPECT_EQ(list[2].asString(), "Idle/Idle.plist");
+}
+
+TEST_F(PlistTest, ListsMayBeReadFromSeveralThreadsAtOnce) {
+    std::atomic<int> logged{0};
+    engine::setLogSink([&logged](const std::string&) { ++logged; });
+    const ValueVector expectedList = files()->getValueVectorFromFile("atlas_list.plist");
+    const ValueMap expectedAtlas = files()->getValueMapFromFile("atlas_binary.plist");
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) {
+                if (files()->getValueVectorFromFile("atlas_list.plist") != expectedList) ++wrong;
+                if (files()->getValueMapFromFile("atlas_binary.plist") != expectedAtlas) ++wrong;
+            }
+        });
+    }
+    for (std::thread& reader : readers) reader.join();
+    engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    EXPECT_EQ(expectedList.size(), 3u);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(logged.load(), 0);
 }
 
 TEST_F(PlistTest, ARootOfTheOtherKindGivesAnEmptyContainerAndALogLine) {
