@@ -196,6 +196,7 @@ TEST_F(UserDefaultTest, ADamagedOrForeignStoreIsKeptAsideAndReadAsEmpty) {
         {"an XML property list", "<?xml version=\"1.0\"?><plist><dict><key>gold</key><string>1</string></dict></plist>"},
         {"a newer version", "{\"format\": \"brambleway-settings\", \"version\": 2, \"entries\": {}}"},
         {"a value that is not a string", "{\"format\": \"brambleway-settings\", \"version\": 1, \"entries\": {\"gold\": 1000}}"},
+        {"JSON nested a million levels deep", std::string(1000000, '[') + std::string(1000000, ']')},
         {"a hex entry that is not hex",
          "{\"format\": \"brambleway-settings\", \"version\": 1, \"entries\": {}, \"hexEntries\": {\"zz\": \"00\"}}"},
     };
