@@ -12,7 +12,7 @@
 //   RepeatForever  the same without end (isDone() stays false); it must be run
 //                  directly on a node, never inside a Sequence, Spawn or Repeat.
 //
-// Children are copied by reference: pass fresh actions (or clones), never one
+// Children are retained, not copied: pass fresh actions (or clones), never one
 // that is running elsewhere. A child may stop or remove the composite's target
 // from its own update (a CallFunc removing the node): the composite stops there.
 // Null children are skipped with a log line.
