@@ -38,27 +38,33 @@ std::string rect(int x, int y, int w, int h) {
 
 bool AtlasPacker::pack(std::vector<PackedFrame>& frames, int& pageWidth, int& pageHeight) {
     std::vector<PackedFrame*> order;
-    long long area = 0;
     int widest = 0;
     for (PackedFrame& f : frames) {
         order.push_back(&f);
-        area += static_cast<long long>(f.image.width + kPadding) * (f.image.height + kPadding);
         widest = std::max(widest, f.image.width + kPadding);
     }
     std::stable_sort(order.begin(), order.end(), [](const PackedFrame* a, const PackedFrame* b) {
         return a->image.height > b->image.height;
     });
-    int width = 64;
-    while (width < widest || static_cast<long long>(width) * width < area * 1.1) width *= 2;
-    for (; width <= kMaxSide; width *= 2) {
+    // The page width (a power of two) that gives the smallest page wins, so a
+    // set of tall pictures does not end up on one wide, mostly empty page.
+    int bestWidth = 0, bestHeight = 0;
+    for (int width = 64; width <= kMaxSide; width *= 2) {
+        if (width < widest) continue;
         int used = 0;
-        if (shelfPack(order, width, used)) {
-            pageWidth = width;
-            pageHeight = std::max(4, (used + 3) / 4 * 4);
-            return true;
+        if (!shelfPack(order, width, used)) continue;
+        const int height = std::max(4, (used + 3) / 4 * 4);
+        if (bestWidth == 0 || static_cast<long long>(width) * height < static_cast<long long>(bestWidth) * bestHeight) {
+            bestWidth = width;
+            bestHeight = height;
         }
     }
-    return false;
+    if (bestWidth == 0) return false;
+    int used = 0;
+    shelfPack(order, bestWidth, used);
+    pageWidth = bestWidth;
+    pageHeight = bestHeight;
+    return true;
 }
 
 bool AtlasPacker::write(const std::vector<PackedFrame>& frames, int pageWidth, int pageHeight,
