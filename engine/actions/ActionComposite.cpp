@@ -15,14 +15,19 @@ constexpr double kEndToleranceSeconds = 1e-6;
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-// Answers the non-null actions, logging the ones left out.
-std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions, const char* who) {
+// An endless action has no end time to place in a sequence, spawn or repeat.
+bool isEndless(const FiniteTimeAction* action) { return dynamic_cast<const RepeatForever*>(action) != nullptr; }
+
+// Answers the actions that can take part, logging the ones left out.
+std::vector<FiniteTimeAction*> usable(const std::vector<FiniteTimeAction*>& actions, const char* who) {
     std::vector<FiniteTimeAction*> kept;
     for (FiniteTimeAction* action : actions) {
-        if (action) {
-            kept.push_back(action);
-        } else {
+        if (!action) {
             log("%s: null action skipped", who);
+        } else if (isEndless(action)) {
+            log("%s: RepeatForever never ends, so it cannot be a part; skipped", who);
+        } else {
+            kept.push_back(action);
         }
     }
     return kept;
@@ -83,7 +88,7 @@ Sequence* Sequence::createWithArray(const RefVector<FiniteTimeAction>& actions) 
 
 bool Sequence::initWithArray(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0.0;
-    for (FiniteTimeAction* action : withoutNulls(actions, "Sequence")) {
+    for (FiniteTimeAction* action : usable(actions, "Sequence")) {
         _actions.pushBack(action);
         total += static_cast<double>(action->getDuration());
         _endTimes.push_back(total);
@@ -159,7 +164,7 @@ Spawn* Spawn::createWithArray(const RefVector<FiniteTimeAction>& actions) { retu
 
 bool Spawn::initWithArray(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.0f;
-    for (FiniteTimeAction* action : withoutNulls(actions, "Spawn")) {
+    for (FiniteTimeAction* action : usable(actions, "Spawn")) {
         _actions.pushBack(action);
         longest = std::max(longest, action->getDuration());
     }
@@ -222,8 +227,8 @@ Spawn* Spawn::reverse() const {
 // ---- Repeat
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    if (!action) {
-        log("Repeat: no action to repeat");
+    if (!action || isEndless(action)) {
+        log(action ? "Repeat: RepeatForever never ends; nothing to repeat" : "Repeat: no action to repeat");
         return nullptr;
     }
     auto* repeat = new Repeat();

@@ -15,7 +15,7 @@
 // Children are retained, not copied: pass fresh actions (or clones), never one
 // that is running elsewhere. A child may stop or remove the composite's target
 // from its own update (a CallFunc removing the node): the composite stops there.
-// Null children are skipped with a log line.
+// Null and RepeatForever children are skipped with a log line.
 #pragma once
 
 #include <initializer_list>

@@ -290,4 +290,15 @@ TEST_F(ActionTiming, CompositesRefuseNullPartsWithALogLine) {
     EXPECT_TRUE(logs.contains("Repeat"));
 }
 
+TEST_F(ActionTiming, EndlessActionsCannotBePartsOfTimedOnes) {
+    testsupport::LogCapture logs;
+    auto endless = [] { return RepeatForever::create(DelayTime::create(1.0f)); };
+    Sequence* sequence = Sequence::create(endless(), DelayTime::create(2.0f), nullptr);
+    EXPECT_EQ(sequence->getActions().size(), 1u);
+    EXPECT_EQ(sequence->getDuration(), 2.0f);
+    EXPECT_EQ(Spawn::create({endless()})->getActions().size(), 0u);
+    EXPECT_EQ(Repeat::create(endless(), 3), nullptr);
+    EXPECT_EQ(logs.count("never ends"), 3);
+}
+
 }  // namespace
