@@ -1,0 +1,185 @@
+#include "MainCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "AudioManager.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/base/Director.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+
+// Where the small icons of the first four stack entries sit, in the hero's
+// own coordinates: an arc over his head.
+const engine::Vec2 kStackIconPositions[] = {{58.3f, 60.0f}, {37.1f, 72.0f}, {15.9f, 72.0f}, {-5.3f, 60.0f}};
+constexpr size_t kShownStackIcons = sizeof(kStackIconPositions) / sizeof(kStackIconPositions[0]);
+constexpr int kStackIconZ = 100;
+
+struct StackIcon {
+    int code;
+    const char* frameName;
+};
+// The defence (12) has no small icon: its shield shows instead.
+const StackIcon kStackIcons[] = {
+    {StackAction::Climb, "Climbicon_Small.png"},
+    {StackAction::Umbrella, "Umbrellaicon_Small.png"},
+    {StackAction::Dig, "Digicon_Small.png"},
+    {StackAction::Attack, "Attackicon_Small.png"},
+};
+
+// A drop of more than this many hero heights kills at the landing.
+constexpr float kFatalDropInHeroHeights = 3.5f;
+constexpr float kAttackSoundDelaySeconds = 0.5f;
+
+const char* const kUpdateStackIconKey = "UpdateAndShowStackIcon";
+const char* const kAttackSoundKey = "PlaySoundAttack";
+
+std::string frameName(const std::string& format, int number) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format.c_str(), number);
+    return buffer;
+}
+
+}  // namespace
+
+MainCharacter* MainCharacter::Create(const std::string& file) {
+    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(file);
+    if (!texture) return nullptr;
+    MainCharacter* hero = Create();
+    if (!hero) return nullptr;
+    hero->setTexture(texture);
+    hero->setTextureRect(engine::Rect(engine::Vec2::ZERO, texture->getContentSize()));
+    hero->_resourceName = file;
+    return hero;
+}
+
+MainCharacter* MainCharacter::Create() {
+    auto* hero = new MainCharacter();
+    if (!hero->init()) {
+        hero->release();
+        return nullptr;
+    }
+    hero->autorelease();
+    return hero;
+}
+
+bool MainCharacter::init() {
+    if (!engine::Sprite::init()) return false;
+    schedule([this](float dt) { UpdateAndShowStackIcon(dt); }, kUpdateStackIconKey);
+    return true;
+}
+
+// ---- the action stack
+
+bool MainCharacter::CheckActionAvailable(int code) const {
+    return std::find(actionStack.begin(), actionStack.end(), code) != actionStack.end();
+}
+
+void MainCharacter::PushAction(int code) {
+    if (!CheckActionAvailable(code)) actionStack.push_back(code);
+}
+
+int MainCharacter::ActionPriorityClimbOrDig() const {
+    for (int code : actionStack) {
+        if (code == StackAction::Climb || code == StackAction::Dig) return code;
+    }
+    return -1;
+}
+
+void MainCharacter::RemoveActionFromStack(int code) {
+    auto found = std::find(actionStack.begin(), actionStack.end(), code);
+    if (found == actionStack.end()) return;
+    std::iter_swap(found, actionStack.end() - 1);
+    actionStack.pop_back();
+}
+
+void MainCharacter::ChangeDigToTop() {
+    auto found = std::find(actionStack.begin(), actionStack.end(), StackAction::Dig);
+    if (found == actionStack.end()) return;
+    std::iter_swap(found, actionStack.begin());
+}
+
+void MainCharacter::ClearAllStackAction() { actionStack.clear(); }
+
+bool MainCharacter::CheckDeadCauseDrop(float heroHeight) const {
+    return std::fabs(takeOffHeight - landingHeight) > kFatalDropInHeroHeights * heroHeight;
+}
+
+// ---- the small icons above the hero
+
+void MainCharacter::UpdateAndShowStackIcon(float) {
+    if (static_cast<int>(actionStack.size()) == shownStackSize) return;
+    shownStackSize = static_cast<int>(actionStack.size());
+    removeAllChildren();
+    const size_t shown = std::min(actionStack.size(), kShownStackIcons);
+    for (size_t i = 0; i < shown; ++i) CreateActionImgStackIcon(actionStack[i], kStackIconPositions[i]);
+}
+
+std::string MainCharacter::StackIconFrameName(int code) {
+    for (const StackIcon& icon : kStackIcons) {
+        if (icon.code == code) return icon.frameName;
+    }
+    return "";
+}
+
+void MainCharacter::CreateActionImgStackIcon(int code, const engine::Vec2& position) {
+    const std::string name = StackIconFrameName(code);
+    if (!name.empty()) CreateEachIcon(name, position);
+}
+
+void MainCharacter::CreateEachIcon(const std::string& name, const engine::Vec2& position) {
+    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(name);
+    if (!icon) return;  // the cache has logged the missing frame
+    icon->setScale(1.0f);
+    icon->setPosition(position);
+    addChild(icon, kStackIconZ);
+}
+
+// ---- animations
+
+engine::Animate* MainCharacter::CreateFrameAnimation(const std::string& format, int first, int last,
+                                                     float secondsPerFrame) {
+    std::vector<engine::SpriteFrame*> frames;
+    for (int n = first; n <= last; ++n) {
+        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName(format, n)))
+            frames.push_back(frame);
+    }
+    if (frames.empty()) return nullptr;
+    return engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, secondsPerFrame));
+}
+
+engine::ActionInterval* MainCharacter::CreateFrameAnimationForever(const std::string& format, int first, int last,
+                                                                   float secondsPerFrame) {
+    engine::Animate* once = CreateFrameAnimation(format, first, last, secondsPerFrame);
+    if (!once) return nullptr;
+    return engine::RepeatForever::create(once);
+}
+
+void MainCharacter::MCWinAnimation() { runAction(CreateFrameAnimationForever("Win%d.png", 1, 10, 0.1f)); }
+
+void MainCharacter::AttackAnimation(engine::Sprite* hero) {
+    canTakeIcon = false;
+    if (hero) hero->runAction(CreateFrameAnimation("Attack%d.png", 1, 7, 0.1f));
+    scheduleOnce([this](float dt) { PlaySoundAttack(dt); }, kAttackSoundDelaySeconds, kAttackSoundKey);
+}
+
+void MainCharacter::DeadAnimation(engine::Sprite* sprite) {
+    if (!sprite) return;
+    sprite->stopAllActions();
+    sprite->runAction(CreateFrameAnimation("Dead%d.png", 4, 10, 0.1f));
+}
+
+void MainCharacter::DeadAnimateByPoison() { runAction(CreateFrameAnimation("Poison%d.png", 4, 14, 0.1f)); }
+
+void MainCharacter::DeadAnimationFromBehind() {
+    stopAllActions();
+    runAction(CreateFrameAnimation("Behind%d.png", 4, 10, 0.1f));
+}
+
+void MainCharacter::PlaySoundAttack(float) { AudioManager::playSound("Sound/hit_enemy.ogg"); }
