@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/actions/ActionComposite.h"
 #include "engine/actions/Tween.h"
 #include "engine/base/Log.h"
 
@@ -72,6 +73,10 @@ ActionEase::~ActionEase() {
 bool ActionEase::initWithAction(EaseCurve curve, ActionInterval* inner, float parameter) {
     if (!inner) {
         log("ActionEase: no inner action to ease");
+        return false;
+    }
+    if (dynamic_cast<RepeatForever*>(inner)) {
+        log("ActionEase: RepeatForever never ends; ease the action it repeats instead");
         return false;
     }
     initWithDuration(inner->getDuration());

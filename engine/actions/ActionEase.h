@@ -11,7 +11,8 @@
 // rate of EaseIn / EaseOut / EaseInOut, default 2; the period of the elastic
 // eases, default 0.3; the others ignore it). reverse() answers the mirrored
 // ease (out <-> in, in-out stays in-out) around the reversed inner action, or
-// null when the inner action has no reverse. create(null) logs and answers null.
+// null when the inner action has no reverse. create(null) and create of a
+// RepeatForever (which has no end to ease towards) log and answer null.
 #pragma once
 
 #include "engine/actions/Action.h"

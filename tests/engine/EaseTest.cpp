@@ -188,10 +188,12 @@ TEST_F(EaseActions, CloneKeepsTheCurveAndParameter) {
     EXPECT_EQ(copy->getDuration(), 1.0f);
 }
 
-TEST_F(EaseActions, EaseOfNothingIsRefusedWithALogLine) {
+TEST_F(EaseActions, EaseOfNothingOrOfAnEndlessActionIsRefusedWithALogLine) {
     testsupport::LogCapture logs;
     EXPECT_EQ(EaseBounceOut::create(nullptr), nullptr);
     EXPECT_TRUE(logs.contains("no inner action"));
+    EXPECT_EQ(EaseSineIn::create(RepeatForever::create(RotateBy::create(1.0f, 90.0f))), nullptr);
+    EXPECT_TRUE(logs.contains("never ends"));
 }
 
 }  // namespace
