@@ -249,6 +249,7 @@ void UserDefault::ensureLoaded() const {
 void UserDefault::load() {
     _loaded = true;
     _saved = true;
+    _asidePending = false;
     _entries.clear();
     removeStaleTemporaries();
 
@@ -276,19 +277,25 @@ void UserDefault::load() {
     _entries = std::move(entries);
 }
 
-void UserDefault::setAside(const std::string& reason) {
+bool UserDefault::moveAside(std::string& aside) const {
     const std::string path = getStoreFilePath();
     std::error_code ec;
-    std::string aside = path + ".damaged";
+    aside = path + ".damaged";
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
         aside = path + ".damaged-" + std::to_string(n);
     }
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
-        log("UserDefault: %s is %s; kept as %s, starting from an empty store", path.c_str(), reason.c_str(),
-            aside.c_str());
+    return ::rename(path.c_str(), aside.c_str()) == 0;
+}
+
+void UserDefault::setAside(const std::string& reason) {
+    std::string aside;
+    _asidePending = !moveAside(aside);
+    if (!_asidePending) {
+        log("UserDefault: %s is %s; kept as %s, starting from an empty store", getStoreFilePath().c_str(),
+            reason.c_str(), aside.c_str());
     } else {
         log("UserDefault: %s is %s and cannot be moved aside (%s); starting from an empty store",
-            path.c_str(), reason.c_str(), std::strerror(errno));
+            getStoreFilePath().c_str(), reason.c_str(), std::strerror(errno));
     }
 }
 
@@ -316,6 +323,17 @@ bool UserDefault::save() {
             _saved = false;
             return false;
         }
+    }
+    // A damaged store that could not be moved aside is never written over.
+    std::string aside;
+    if (_asidePending) {
+        if (!moveAside(aside)) {
+            log("UserDefault: not writing over %s, which still cannot be moved aside", getStoreFilePath().c_str());
+            _saved = false;
+            return false;
+        }
+        _asidePending = false;
+        log("UserDefault: the damaged store is now kept as %s", aside.c_str());
     }
     _saved = writeFileAtomically(_directory, getStoreFilePath(), encodeStore(_entries));
     return _saved;

@@ -14,7 +14,8 @@
 // A damaged or foreign store (not our format, a newer version, truncated, a
 // directory in the way) is moved aside under "UserDefault.json.damaged" (or
 // ".damaged-2", "-3", ... so that an earlier one is never overwritten) and
-// read as an empty store, with a log line. A write that fails (full disk,
+// read as an empty store, with a log line; when it cannot be moved (a
+// read-only folder) it is never written over. A write that fails (full disk,
 // read-only folder) logs a line and keeps every value in memory, so the next
 // successful write saves them all.
 //
@@ -69,6 +70,7 @@ private:
     void ensureLoaded() const;
     void load();
     void setAside(const std::string& reason);
+    bool moveAside(std::string& aside) const;
     void removeStaleTemporaries() const;
     bool save();
 
@@ -76,6 +78,7 @@ private:
     std::map<std::string, std::string> _entries;
     bool _loaded = false;
     bool _saved = true;
+    bool _asidePending = false;  // a damaged store is still in the way
 };
 
 }  // namespace engine

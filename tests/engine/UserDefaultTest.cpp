@@ -287,21 +287,57 @@ int unwritableFolderChecks(const std::string& dir) {
     return 0;
 }
 
-TEST_F(UserDefaultTest, AnUnwritableFolderLogsAndLeavesTheOldStoreIntact) {
-    const std::string folder = dir + "/locked";
-    fs::create_directory(folder);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
-        fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+// A damaged store in a folder that cannot be written: it cannot be moved
+// aside, so it must not be written over either, until the folder is back.
+int lockedDamagedStoreChecks(const std::string& dir) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 77;
+    UserDefault* store = UserDefault::getInstance();
+    engine::setLogSink([](const std::string&) {});
+    writeText(dir + "/UserDefault.json", "damaged");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    store->setStorageDirectory(dir);
+    if (!store->entries().empty()) return 1;
+    store->setStringForKey("gold", "5");
+    if (store->isSaved()) return 2;
+    fs::permissions(dir, fs::perms::owner_all);
+    store->setStringForKey("life", "10");
+    if (!store->isSaved()) return 3;
+    if (readText(dir + "/UserDefault.json.damaged") != "damaged") return 4;
+    store->setStorageDirectory(dir);
+    if (store->getStringForKey("gold") != "5" || store->getStringForKey("life") != "10") return 5;
+    return 0;
+}
+
+class UnprivilegedUserDefaultTest : public UserDefaultTest {
+protected:
+    // Runs the checks in a child process in a fresh folder it owns; answers
+    // its exit status (77: root could not be given up).
+    int runInChild(int (*checks)(const std::string&)) {
+        const std::string folder = dir + "/locked";
+        fs::create_directory(folder);
+        if (geteuid() == 0) {
+            if (chown(folder.c_str(), 65534, 65534) != 0) return -1;
+            fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+        }
+        const pid_t child = fork();
+        if (child < 0) return -1;
+        if (child == 0) _exit(checks(folder));
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(unwritableFolderChecks(folder));
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot give up root here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) << " failed (see the function above)";
+};
+
+TEST_F(UnprivilegedUserDefaultTest, AnUnwritableFolderLogsAndLeavesTheOldStoreIntact) {
+    const int result = runInChild(unwritableFolderChecks);
+    if (result == 77) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(result, 0) << "check " << result << " of unwritableFolderChecks failed";
+}
+
+TEST_F(UnprivilegedUserDefaultTest, ADamagedStoreThatCannotBeMovedAsideIsNeverWrittenOver) {
+    const int result = runInChild(lockedDamagedStoreChecks);
+    if (result == 77) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(result, 0) << "check " << result << " of lockedDamagedStoreChecks failed";
 }
 
 TEST_F(UserDefaultTest, AMissingSaveFolderIsCreatedOnTheFirstWrite) {
