@@ -49,8 +49,9 @@ public:
     bool isTargetPaused(const Node* target) const;
 
     // Steps every action of unpaused targets by dt seconds, in the order in
-    // which targets first received an action and, per target, in the order
-    // the actions were added. Actions added during the update are stepped in
+    // which targets first received an action (a target whose actions have
+    // all ended starts again at the back) and, per target, in the order the
+    // actions were added. Actions added during the update are stepped in
     // the same update if their target comes later or is the one being stepped.
     void update(float dt);
 

@@ -71,7 +71,24 @@ TEST(EaseCurves, TakeTheirKnownValuesAtChosenPoints) {
     for (const Point& p : points) EXPECT_NEAR(p.f(p.t), p.expected, 1e-5f) << p.curve << " at " << p.t;
 }
 
-TEST(EaseCurves, AllStartAtZeroAndEndAtOne) {
+TEST(EaseCurves, CurveFunctionsStartAtZeroAndEndAtOne) {
+    const std::function<float(float)> curves[] = {
+        [](float t) { return tween::easeIn(t, 2.5f); }, [](float t) { return tween::easeOut(t, 2.5f); },
+        [](float t) { return tween::easeInOut(t, 2.5f); }, tween::sineIn, tween::sineOut, tween::sineInOut,
+        tween::exponentialIn, tween::exponentialOut, tween::exponentialInOut, tween::backIn, tween::backOut,
+        tween::backInOut, tween::bounceIn, tween::bounceOut, tween::bounceInOut,
+        [](float t) { return tween::elasticIn(t, kPeriod); }, [](float t) { return tween::elasticOut(t, kPeriod); },
+        [](float t) { return tween::elasticInOut(t, kPeriod); },
+    };
+    int index = 0;
+    for (const auto& curve : curves) {
+        EXPECT_EQ(curve(0.0f), 0.0f) << "curve " << index;
+        EXPECT_EQ(curve(1.0f), 1.0f) << "curve " << index;
+        ++index;
+    }
+}
+
+TEST(EaseCurves, EaseActionsPinTheEnds) {
     for (int c = 0; c <= static_cast<int>(EaseCurve::ElasticInOut); ++c) {
         const auto curve = static_cast<EaseCurve>(c);
         ActionEase* ease = ActionEase::createWithCurve(curve, DelayTime::create(1.0f), ActionEase::defaultParameter(curve));
