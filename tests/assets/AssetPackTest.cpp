@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -563,6 +564,62 @@ TEST(AssetPackSounds, GivesEveryEffectItsOwnSound) {
         auto [it, fresh] = seen.emplace(bytes.str(), s.name);
         EXPECT_TRUE(fresh) << s.name << " sounds exactly like " << it->second;
     }
+}
+
+// ---------------------------------------------------------------- the generator
+
+std::map<std::string, std::string> readTree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files[fs::relative(e.path(), root).string()] = bytes.str();
+    }
+    return files;
+}
+
+int runGenerator(const fs::path& out) {
+    const std::string command = std::string("'") + BRAMBLEWAY_ASSET_GENERATOR + "' --catalogue '" +
+                                BRAMBLEWAY_ASSET_CATALOGUE + "' --out '" + out.string() + "' --fonts '" +
+                                BRAMBLEWAY_FONT_DIR + "' > /dev/null";
+    return std::system(command.c_str());
+}
+
+TEST(AssetGenerator, WritesTheSamePackOnEveryRunAndTheBuiltPackIsCurrent) {
+    // Fixed seeds and no clocks: two runs give identical files, and the pack
+    // the build made holds exactly those bytes.
+    const fs::path scratch = fs::path(BRAMBLEWAY_BINARY_DIR) / "asset_pack_determinism";
+    fs::remove_all(scratch);
+    ASSERT_EQ(runGenerator(scratch / "a"), 0);
+    ASSERT_EQ(runGenerator(scratch / "b"), 0);
+    const auto a = readTree(scratch / "a");
+    const auto b = readTree(scratch / "b");
+    fs::remove_all(scratch);
+    ASSERT_GT(a.size(), 100u);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        auto other = b.find(name);
+        ASSERT_NE(other, b.end()) << name;
+        EXPECT_TRUE(bytes == other->second) << name << " differs between two runs";
+        std::ifstream built(kPack + "/" + name, std::ios::binary);
+        std::stringstream builtBytes;
+        builtBytes << built.rdbuf();
+        EXPECT_TRUE(builtBytes.str() == bytes) << name << " in the built pack is not what the generator writes";
+    }
+}
+
+TEST(AssetGenerator, RefusesACatalogueItCannotRead) {
+    const fs::path scratch = fs::path(BRAMBLEWAY_BINARY_DIR) / "asset_pack_bad_catalogue";
+    fs::create_directories(scratch);
+    std::ofstream(scratch / "catalogue.json") << "{\"atlases\": [ {\"plist\": ";
+    const std::string command = std::string("'") + BRAMBLEWAY_ASSET_GENERATOR + "' --catalogue '" +
+                                (scratch / "catalogue.json").string() + "' --out '" + (scratch / "out").string() +
+                                "' 2> /dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_FALSE(fs::exists(scratch / "out" / "Data"));
+    fs::remove_all(scratch);
 }
 
 // ---------------------------------------------------------------- names in the code
