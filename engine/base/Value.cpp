@@ -1,5 +1,8 @@
 #include "engine/base/Value.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 
@@ -10,6 +13,14 @@ const Value Value::Null;
 namespace {
 const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
+
+// Numbers outside int's range (and NaN) do not fit: they read as 0 instead of
+// wrapping or, for floating point, being undefined behaviour.
+int toInt(long long v) { return (v < INT_MIN || v > INT_MAX) ? 0 : static_cast<int>(v); }
+int toInt(double v) {
+    if (!(v > static_cast<double>(INT_MIN) - 1.0 && v < static_cast<double>(INT_MAX) + 1.0)) return 0;
+    return static_cast<int>(v);
+}
 }  // namespace
 
 Value::Value(ValueVector v) : _type(Type::VECTOR), _vector(std::make_unique<ValueVector>(std::move(v))) {}
@@ -42,10 +53,14 @@ bool Value::asBool() const {
 int Value::asInt() const {
     switch (_type) {
         case Type::BOOLEAN:
-        case Type::INTEGER: return static_cast<int>(_int);
+        case Type::INTEGER: return toInt(_int);
         case Type::FLOAT:
-        case Type::DOUBLE: return static_cast<int>(_double);
-        case Type::STRING: return static_cast<int>(std::strtol(_string.c_str(), nullptr, 10));
+        case Type::DOUBLE: return toInt(_double);
+        case Type::STRING: {
+            errno = 0;
+            long long parsed = std::strtoll(_string.c_str(), nullptr, 10);
+            return errno == ERANGE ? 0 : toInt(parsed);
+        }
         default: return 0;
     }
 }
