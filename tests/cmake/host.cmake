@@ -10,7 +10,11 @@ if(TARGET hostlib)
     add_executable(${name} ${src} ${HOST_SUPPORT_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE hostlib GTest::gtest GTest::gmock GTest::gtest_main)
+    # The process tests run the program on the built asset pack.
     add_dependencies(${name} brambleway)
+    if(TARGET asset_pack)
+      add_dependencies(${name} asset_pack)
+    endif()
     target_compile_definitions(${name} PRIVATE
       BRAMBLEWAY_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
       BRAMBLEWAY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
