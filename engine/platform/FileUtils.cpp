@@ -455,6 +455,11 @@ bool FileUtils::isAllowed(const std::string& canonicalPath) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
+    if (name.find('\0') != std::string::npos) {
+        // The system would see only the part before the NUL.
+        log("FileUtils: refused a name holding a NUL character");
+        return "";
+    }
     std::lock_guard<std::mutex> lock(_mutex);
     std::error_code ec;
     if (fs::path(name).is_absolute()) {

@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
+using namespace std::string_literals;
 
 void writeText(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
@@ -93,6 +94,7 @@ TEST_F(FileUtilsTest, NamesThatLeaveTheResourceRootAreRefusedWithALogLine) {
         "linkOut",
         "linkDirOut/secret.txt",
         "2048x1536/../linkOut",
+        "Only.txt\0/../../outside/secret.txt"s,
     };
     for (const std::string& name : names) {
         logLines.clear();
