@@ -1,0 +1,322 @@
+// The level-play scene: one layer that owns everything of the level being
+// played (map, physics world, hero, platforms, icons, enemies, HUD) for as
+// long as it is on the stage.
+//
+// Built in two phases: the constructor clears the state and loads the play
+// atlases; init() builds the level (CreateLevel, CreateGame, CreateUI,
+// CreateGameScene, the HUD) and schedules the start board. Play itself starts
+// when the start board closes (AutoResume). Everything the scene holds is let
+// go in onExit; the destructor frees only its own vectors.
+//
+// Units: design pixels for nodes, metres for Box2D (32 pixels per metre).
+// Lists keep a placeholder at index 0 (except the touch and check-point
+// lists); every loop over them starts at index 1.
+//
+// The class is implemented in one file per concern:
+//   HelloWorld.cpp           construction, bodies, walls, joints, HUD, banner
+//   HelloWorldCamera.cpp     view bounds, pan, glide, pinch, start move
+//   HelloWorldOutcome.cpp    start board, clock, win, loss, pause, shield
+//   HelloWorldUpdate.cpp     the per-frame update, contact rules, action functions
+//   HelloWorldAnimations.cpp the hero's animations
+//   HelloWorldIcons.cpp      the dock, touches, placement and the trigger
+// Callers must not destroy Box2D bodies or joints from inside a contact
+// callback; drops and removals are scheduled on the scene instead.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/RefVector.h"
+#include "engine/base/Types.h"
+#include "engine/base/Value.h"
+#include "engine/scene/Layer.h"
+
+#include "LevelMap.h"
+#include "MovingPlat.h"
+
+namespace engine {
+class Event;
+class EventListenerTouchAllAtOnce;
+class Label;
+class LayerColor;
+class Scene;
+class Sprite;
+class TMXTiledMap;
+class Touch;
+}  // namespace engine
+
+class ActionIcon;
+class CheckPoint;
+class MainCharacter;
+class MyContactListener;
+class Platform;
+
+class HelloWorld : public engine::Layer {
+public:
+    // Node tree z-orders and tags the scene uses.
+    static constexpr int kZWorldLayer = 99;
+    static constexpr int kZHudLayer = 100;
+    static constexpr int kZMap = 10;
+    static constexpr int kZFallingPicture = 100;
+    static constexpr int kZHero = 1400;
+    static constexpr int kZEnemy = 1399;
+    static constexpr int kZTrap = 1401;
+    static constexpr int kZPlacedIcon = 1399;
+    static constexpr int kZShieldBack = 1390;
+    static constexpr int kZShieldFront = 1410;
+    static constexpr int kZHud = 1500;
+    static constexpr int kZEndDimmer = 100;
+    static constexpr int kZOverlay = 2000;   // result and pause screens
+    static constexpr int kTagOverlay = 2000;
+    static constexpr int kTagStartButton = 100;
+
+    // Physics constants.
+    static constexpr float kPixelsPerMetre = 32.0f;
+    static constexpr float kStepSeconds = 1.0f / 60.0f;
+    static constexpr int kVelocityIterations = 1;
+    static constexpr int kPositionIterations = 8;
+    static constexpr uint16_t kCategoryTerrain = 0x0002;
+    static constexpr uint16_t kCategoryHero = 0x0004;
+    static constexpr uint16_t kCategoryWall = 0x0010;
+    static constexpr uint16_t kCategoryEnemy = 0x0020;
+    static constexpr uint16_t kCategorySensor = 0x0040;
+
+    // A new scene holding a new HelloWorld (null only if the layer failed).
+    static engine::Scene* createScene();
+    static HelloWorld* create();
+    bool init() override;
+    void onExit() override;
+    const char* getTypeName() const override { return "HelloWorld"; }
+    ~HelloWorld() override;
+
+    // ---- construction (HelloWorld.cpp) --------------------------------
+    void CreateLevel();
+    void CreateGame();
+    void CreateGameScene();
+    void CreateMainUIInGameScene();
+    void ViewLevelName();
+    // One terrain piece from a "Platforms" / "PlatformsCanDig" object.
+    Platform* CreatePlatform(const LevelPlatformInfo& info, int loadIndex);
+    void CreatePinningJoints();
+    void CreateWalls();
+    void CreateHeroBody();
+    void CreateObstacles();
+    void CreateEnemies();
+    // Runs 0.7 s after the hero first stands on a falling platform: releases
+    // the first record that is dropped but not yet released.
+    void DropMovingPlat();
+    // Schedules DropMovingPlat 0.7 s from now (a delay then a call on the scene).
+    void ScheduleDropMovingPlat();
+
+    // ---- tutorial seams (HelloWorld.cpp; the tutorial comes later) ----
+    void CheckTutorial();
+    void FinishActionCheckPoint();
+    void ButtonSkipPress(engine::Ref* sender);
+
+    // ---- camera (HelloWorldCamera.cpp) ---------------------------------
+    void ZoomMap(float zoom);
+    // One pan step by the touch's delta since its last move.
+    void MoveMapZoom(engine::Touch* touch);
+    // Pan step entry for the touch handler: v = delta, MoveMapZoom, tutorial check.
+    void PanMap(engine::Touch* touch);
+    // Starts the glide after a pan (worlds 1 to 4).
+    void StartScrollingEffect();
+    void ScrollingEffect(float dt);
+    // One pinch step with the two active touches.
+    void PinchZoom(engine::Touch* first, engine::Touch* second);
+    void MoveBackgroundToMCPosition();
+    // The world-layer position clamped to the view bounds at the current zoom,
+    // in the order x upper, y upper, y lower, x lower. `panning` applies the
+    // world-0 upper y bound.
+    engine::Vec2 ClampViewPosition(const engine::Vec2& position, bool panning) const;
+
+    // ---- start board, clock, outcome, pause, shield (HelloWorldOutcome.cpp)
+    void AutoPause(float dt);
+    void CreateStartButton();
+    void CountDownReview(float dt);
+    void CreateCountDownNumber(int number);
+    void ButtonStartCallBack(engine::Ref* sender);
+    void AutoResume(float dt);
+    void CountTimeInGame(float dt);
+    void ShowTime();
+    // Step 5 of the update: the hero reached the end point.
+    void WinGame();
+    void CheckResult(float dt);
+    void CheckGameOver(float dt);
+    void EndGame();
+    void ButtonPausePress(engine::Ref* sender);
+    void UnPause(engine::Ref* object);
+    void PauseGameFromBackground(engine::Ref* object);
+    void UpdateLifeTitle(engine::Ref* object);
+    // Pauses / resumes the scene's own timers and actions and every child of
+    // the world layer.
+    void PauseWorld();
+    void ResumeWorld();
+    void ShieldAction();
+    void RunAndCheckShield(float dt);
+    void CheckAndTakeDownShield(float dt);
+    void RemoveShield(float dt);
+    void ShieldLightActivedAnimation(engine::Sprite* sprite);
+    void BrokenShieldAnimation(engine::Sprite* sprite);
+
+    // ---- per-frame update and movement rules (HelloWorldUpdate.cpp) -----
+    void update(float dt) override;
+    void CheckCollision();
+    void AutoWalk(float dt);
+    void CountDownForStopAction(float dt);
+    void EndOfClimbAction(float dt);
+    void ChangeGravity(float dt);
+    void StopAction();
+    void ClimbAction();
+    void BackAction();
+    void JumpAction();
+    void PrePareClimbAction();
+    void UmbrellaAction();
+    void StaticStopAction();
+    void WalkAction();
+    void DigAction();
+    void DrillAction();
+    void ClawAction();
+    void RunAction();
+    void AtkAction();
+    void AnimationForMC();
+
+    // ---- hero animations (HelloWorldAnimations.cpp) ---------------------
+    void WalkAnimation();
+    void RunAnimation();
+    void MCRunSound();
+    void JumpAnimation();
+    void JumpFinishAnimation();
+    void ClimbAnimation();
+    void DeadAnimation();
+    void PrepareUmbrella();
+    void FallingWithUmbrella(float dt);
+    void EndUmbrella();
+
+    // ---- dock, touches, placement, trigger (HelloWorldIcons.cpp) ---------
+    void CreateUI();
+    ActionIcon* CreateActionIcon(int code, int capacity, const engine::Vec2& position);
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void CheckAndRunAction(float dt);
+    void ChangeFlagCanTakeActionIcon(float dt);
+
+    // ---- read-only views for tests and the host program ------------------
+    engine::Layer* getWorldLayer() const { return m_worldLayer; }
+    engine::Layer* getHudLayer() const { return m_hudLayer; }
+    MainCharacter* getHero() const { return m_hero; }
+    b2Body* getHeroBody() const { return m_heroBody; }
+    b2World* getPhysicsWorld() const { return m_world; }
+    const LevelMap& getLevelMap() const { return m_levelMap; }
+
+    // ====================================================================
+    // State. Plain members, as every concern of the scene reads them.
+    // ====================================================================
+
+    // Screen quantities, read once in init().
+    engine::Size m_screenSize;   // W x H, design pixels
+    float m_X0 = 0;              // centring offset |2048 - W| / 2
+    float m_scaleWidth = 1;      // W / 1920
+    float m_scaleHeight = 1;     // H / 1280
+    int m_worldID = 0;
+    int m_levelID = 0;
+
+    // The level as read from its map file.
+    LevelMap m_levelMap;
+    engine::Vec2 m_beginPoint;   // hero start (X0 included)
+    engine::Vec2 m_endPoint;     // the goal (X0 included)
+    std::vector<LevelEnemyInfo> m_enemyPoints;      // held until the enemies are made
+    std::vector<LevelObstacleInfo> m_obstaclePoints;
+    int m_extendWidth = 0;
+    int m_extendHeight = 0;
+    int m_startPosition = 0;
+    float m_viewRight = 2048;    // 2048 - ExtendWidth
+    float m_viewTop = 1536;      // 1536 - ExtendHeight
+
+    // Nodes (owned by the node tree).
+    engine::Layer* m_worldLayer = nullptr;
+    engine::Layer* m_hudLayer = nullptr;
+    engine::TMXTiledMap* m_tileMap = nullptr;
+    MainCharacter* m_hero = nullptr;
+    engine::Label* m_heroLabel = nullptr;
+    engine::Sprite* m_clockPanel = nullptr;
+    engine::Label* m_minuteLabel = nullptr;
+    engine::Label* m_secondLabel = nullptr;
+    engine::Sprite* m_lifePanel = nullptr;
+    engine::Label* m_lifeLabel = nullptr;
+    engine::Sprite* m_startBoard = nullptr;
+    engine::Label* m_countDownLabel = nullptr;
+    engine::EventListenerTouchAllAtOnce* m_touchListener = nullptr;
+
+    // Lists (index 0 is a placeholder where the table says so).
+    engine::RefVector<engine::Touch> m_touches;        // no placeholder, capacity 10
+    engine::RefVector<Platform> m_platforms;           // placeholder: an empty piece
+    engine::RefVector<ActionIcon> m_placedIcons;       // placeholder: attack icon, code 1
+    engine::RefVector<ActionIcon> m_dockIcons;         // the same placeholder
+    engine::RefVector<engine::Node> m_enemies;         // placeholder: an empty sprite
+    engine::RefVector<CheckPoint> m_checkPoints;       // world 0 only, no placeholder
+    CheckPoint* m_currentCheckPoint = nullptr;
+    std::vector<MovingPlat> m_movingPlats;
+
+    // Physics.
+    b2World* m_world = nullptr;
+    MyContactListener* m_contactListener = nullptr;
+    b2Body* m_heroBody = nullptr;
+    b2Fixture* m_heroFixture = nullptr;   // the main circle
+    b2Body* m_leftWall = nullptr;
+    b2Body* m_rightWall = nullptr;
+
+    // Camera.
+    float m_zoom = 1;
+    engine::Vec2 m_scrollVelocity;   // screen pixels per glide step
+    bool m_panMode = false;
+    bool m_pinchMode = false;
+
+    // Tutorial permissions (always true outside world 0).
+    bool m_mayPan = true;
+    bool m_mayPinch = true;
+    bool m_mayReturnIcons = true;
+
+    // Start board and clock.
+    int m_boardCountDown = 10;
+    int m_seconds = 0;
+    int m_minutes = 0;
+    int m_totalSeconds = 0;
+    bool m_paused = false;
+
+    // Shield.
+    bool m_shieldUp = false;
+    engine::Sprite* m_shieldPicture = nullptr;
+    engine::Sprite* m_shieldLight = nullptr;
+
+    // Movement state (the update's rules).
+    int m_jumpCount = 0;
+    engine::Vec2 m_jumpStart;
+    bool m_fatalFall = false;
+    int m_deathHandled = 0;
+    bool m_edgeFall = false;
+    bool m_climbPending = false;
+    float m_climbTarget = 0;
+    bool m_climbAborted = false;
+    bool m_digPending = false;
+    bool m_drillPending = false;
+    int m_stopCountDown = 0;
+
+    // Icons.
+    int m_totalCapacity = 0;
+    bool m_validDrop = false;
+    bool m_wideTrigger = false;
+
+    // ---- members added by the hero's and the icons' files go below ------
+
+protected:
+    HelloWorld();
+
+private:
+    // Reads the screen quantities into the members above.
+    void ReadScreen();
+};

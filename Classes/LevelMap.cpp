@@ -1,0 +1,224 @@
+#include "LevelMap.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/tmx/TMXObjectGroup.h"
+#include "engine/tmx/TMXTiledMap.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+namespace {
+
+const Value* find(const ValueMap& properties, const std::string& key) {
+    auto it = properties.find(key);
+    return it == properties.end() ? nullptr : &it->second;
+}
+
+// Horizontal map positions get X0; integer ones are then cut toward zero.
+constexpr float kPixelsPerMetre = 32.0f;
+
+int truncatedX(const ValueMap& object, float x0) {
+    return static_cast<int>(ReadFloatProperty(object, "x") + x0);
+}
+
+}  // namespace
+
+int ReadIntProperty(const ValueMap& properties, const std::string& key) {
+    const Value* value = find(properties, key);
+    return value ? value->asInt() : 0;
+}
+
+float ReadFloatProperty(const ValueMap& properties, const std::string& key) {
+    const Value* value = find(properties, key);
+    return value ? value->asFloat() : 0.0f;
+}
+
+bool ReadBoolProperty(const ValueMap& properties, const std::string& key) {
+    const Value* value = find(properties, key);
+    if (!value) return false;
+    if (value->getType() == Value::Type::STRING) {
+        // Level files write flags as text; only these two mean "off".
+        const std::string text = value->asString();
+        return !(text == "0" || text == "false");
+    }
+    return value->asBool();
+}
+
+bool LevelMap::DerivePlatformGeometry(LevelPlatformInfo& info) {
+    const auto& p = info.points;
+    info.left = info.originX + p[1].x;
+    info.right = info.originX + p[2].x;
+    info.topLeft = info.originY - p[1].y;
+    info.top = info.originY - p[2].y;
+    info.bottom = info.originY - p[0].y;
+    info.centreX = (info.left + info.right) / 2;
+    info.centreY = (info.top + info.bottom) / 2;
+    info.width = info.right - info.left;
+    info.height = info.top - info.bottom;
+
+    // Box2D cannot build a polygon from points that weld together or lie on
+    // one line; such a piece is refused here instead of failing inside it.
+    const float weld = 0.5f * b2_linearSlop * kPixelsPerMetre;
+    for (size_t i = 0; i < p.size(); ++i) {
+        for (size_t j = i + 1; j < p.size(); ++j) {
+            if ((p[i] - p[j]).length() <= weld) return false;
+        }
+    }
+    float twiceArea = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vec2& a = p[i];
+        const Vec2& b = p[(i + 1) % p.size()];
+        twiceArea += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twiceArea) / 2 > 1.0f && std::isfinite(twiceArea);
+}
+
+LevelPlatformInfo LevelMap::ReadPlatform(const ValueMap& object, float x0) {
+    LevelPlatformInfo info;
+    info.originX = ReadFloatProperty(object, "x") + x0;
+    info.originY = ReadFloatProperty(object, "y");
+    auto points = object.find("points");
+    if (points != object.end()) {
+        const engine::ValueVector& list = points->second.asValueVector();
+        for (size_t i = 0; i < list.size() && i < info.points.size(); ++i) {
+            const ValueMap& point = list[i].asValueMap();
+            info.points[i] = Vec2(ReadFloatProperty(point, "x"), ReadFloatProperty(point, "y"));
+        }
+    }
+    info.name = ReadIntProperty(object, "name");
+    info.climb = ReadBoolProperty(object, "Climb");
+    info.wall = ReadBoolProperty(object, "Wall");
+    info.canDropIcon = ReadBoolProperty(object, "CanDropIcon");
+    info.needUmbrellaRight = ReadBoolProperty(object, "NeedUmbrellaRight");
+    info.needUmbrellaLeft = ReadBoolProperty(object, "NeedUmbrellaLeft");
+    info.degree = ReadIntProperty(object, "Degree");
+    info.canDig = ReadBoolProperty(object, "CanDig");
+    info.canMove = ReadBoolProperty(object, "CanMove");
+    info.maxMove = ReadFloatProperty(object, "MaxMove");
+    if (info.canMove) {
+        info.leftRight = ReadBoolProperty(object, "LeftRight");
+        info.upDown = ReadBoolProperty(object, "UpDown");
+        info.image = ReadIntProperty(object, "Image");
+    }
+    return info;
+}
+
+LevelEnemyInfo LevelMap::ReadEnemy(const ValueMap& object, float x0) {
+    LevelEnemyInfo info;
+    info.x = truncatedX(object, x0);
+    info.y = ReadIntProperty(object, "y");
+    info.type = ReadIntProperty(object, "Type");
+    info.leftLimit = ReadFloatProperty(object, "LeftLimit") + x0;
+    info.rightLimit = ReadFloatProperty(object, "RightLimit") + x0;
+    info.directionToRight = ReadBoolProperty(object, "DirectionToRight");
+    return info;
+}
+
+LevelObstacleInfo LevelMap::ReadObstacle(const ValueMap& object, float x0) {
+    LevelObstacleInfo info;
+    info.x = truncatedX(object, x0);
+    info.y = ReadIntProperty(object, "y");
+    info.type = ReadIntProperty(object, "Type");
+    info.degree = ReadFloatProperty(object, "Degree");
+    info.doorPosX = ReadFloatProperty(object, "DoorPosX") + x0;
+    info.doorPosY = ReadFloatProperty(object, "DoorPosY");
+    info.part2PosX = ReadFloatProperty(object, "Part2PosX") + x0;
+    info.part2PosY = ReadFloatProperty(object, "Part2PosY");
+    info.symbol = ReadIntProperty(object, "Symbol");
+    info.trapWidth = ReadFloatProperty(object, "TrapWidth");
+    return info;
+}
+
+LevelCheckPointInfo LevelMap::ReadCheckPoint(const ValueMap& object, float x0) {
+    LevelCheckPointInfo info;
+    info.x = ReadFloatProperty(object, "x") + x0;
+    info.y = ReadFloatProperty(object, "y");
+    info.type = ReadIntProperty(object, "Type");
+    switch (info.type) {
+        case 1:
+            info.distanceMoveX = ReadFloatProperty(object, "DistanceMoveX");
+            info.distanceMoveY = ReadFloatProperty(object, "DistanceMoveY");
+            break;
+        case 2:
+            info.zoomRatio = ReadFloatProperty(object, "ZoomRaito");
+            break;
+        case 4:
+            info.item = ReadIntProperty(object, "Item");
+            info.actionPosX = ReadFloatProperty(object, "ActionPosX") + x0;
+            info.actionPosY = kBaseHeight - ReadFloatProperty(object, "ActionPosY");
+            info.distanceX = ReadFloatProperty(object, "DistanceX");
+            info.nextItem = ReadIntProperty(object, "NextItem");
+            info.timeDelay = ReadIntProperty(object, "TimeDelay");
+            break;
+        case 5:
+            info.backgroundPosX = ReadFloatProperty(object, "BackgroundPosX");
+            info.backgroundPosY = ReadFloatProperty(object, "BackgroundPosY");
+            break;
+        default:
+            break;
+    }
+    return info;
+}
+
+void LevelMap::readPlatforms(const engine::TMXObjectGroup* group, float x0, std::vector<LevelPlatformInfo>& out) {
+    if (!group) return;
+    for (const Value& entry : group->getObjects()) {
+        const ValueMap& object = entry.asValueMap();
+        LevelPlatformInfo info = ReadPlatform(object, x0);
+        auto points = object.find("points");
+        const size_t count = points == object.end() ? 0 : points->second.asValueVector().size();
+        if (count != 4 || !DerivePlatformGeometry(info)) {
+            engine::log("LevelMap: %s object %d skipped: its outline needs four distinct corners (has %d points)",
+                        group->getGroupName().c_str(), ReadIntProperty(object, "id"), static_cast<int>(count));
+            continue;
+        }
+        out.push_back(info);
+    }
+}
+
+void LevelMap::load(const engine::TMXTiledMap* map, float x0, int worldID) {
+    *this = LevelMap();
+    if (!map) {
+        engine::log("LevelMap: no map, the level is empty");
+        return;
+    }
+    if (const engine::TMXObjectGroup* points = map->getObjectGroup("Point")) {
+        const ValueMap begin = points->getObject("BeginPoint");
+        const ValueMap end = points->getObject("EndPoint");
+        hasBeginPoint = !begin.empty();
+        hasEndPoint = !end.empty();
+        beginPoint = Vec2(static_cast<float>(ReadIntProperty(begin, "x")) + x0,
+                          static_cast<float>(ReadIntProperty(begin, "y")));
+        endPoint = Vec2(static_cast<float>(ReadIntProperty(end, "x")) + x0,
+                        static_cast<float>(ReadIntProperty(end, "y")));
+    }
+    if (!hasBeginPoint || !hasEndPoint) engine::log("LevelMap: the map lacks a BeginPoint or an EndPoint");
+
+    if (const engine::TMXObjectGroup* group = map->getObjectGroup("EnemyPoint")) {
+        for (const Value& entry : group->getObjects()) enemies.push_back(ReadEnemy(entry.asValueMap(), x0));
+    }
+    if (worldID == 0) {
+        if (const engine::TMXObjectGroup* group = map->getObjectGroup("TutorialPoint")) {
+            for (const Value& entry : group->getObjects()) checkPoints.push_back(ReadCheckPoint(entry.asValueMap(), x0));
+        }
+    }
+    readPlatforms(map->getObjectGroup("Platforms"), x0, platforms);
+    readPlatforms(map->getObjectGroup("PlatformsCanDig"), x0, platformsCanDig);
+    if (const engine::TMXObjectGroup* group = map->getObjectGroup("Obstacle")) {
+        for (const Value& entry : group->getObjects()) obstacles.push_back(ReadObstacle(entry.asValueMap(), x0));
+    }
+    if (const engine::TMXObjectGroup* group = map->getObjectGroup("GlobalProperties")) {
+        globals.properties = group->getProperties();
+    }
+    const ValueMap& g = globals.properties;
+    globals.extendWidth = ReadIntProperty(g, "ExtendWidth");
+    globals.extendHeight = ReadIntProperty(g, "ExtendHeight");
+    globals.startPosition = ReadIntProperty(g, "STARTPOSITION");
+    globals.limitAction = ReadIntProperty(g, "LimitAction");
+    globals.limitTime = ReadIntProperty(g, "LimitTime");
+}

@@ -1,0 +1,58 @@
+// A terrain piece of the level: a sprite (a picture only for falling pieces)
+// carrying the piece's flags and geometry in pixels, and the physics fixture
+// the contact rules compare against.
+//
+// Create() makes a piece without a picture; Create(file) one showing the
+// picture file (a missing file logs and gives a piece without a picture, so
+// the level still plays). The anchor is (0, 0). The fixture belongs to the
+// play scene's physics world and lives as long as it.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Sprite.h"
+
+class b2Fixture;
+struct LevelPlatformInfo;
+
+class Platform : public engine::Sprite {
+public:
+    static Platform* Create();
+    static Platform* Create(const std::string& file);
+    const char* getTypeName() const override { return "Platform"; }
+
+    // Copies the flags and geometry read from the map; `id` is the 1-based
+    // load order.
+    void SetFromInfo(const LevelPlatformInfo& info, int id);
+
+    bool m_canDig = false;
+    bool m_canDrill = false;
+    bool m_climbable = false;
+    bool m_wall = false;
+    bool m_canDropIcon = false;
+    bool m_needUmbrellaRight = false;
+    bool m_needUmbrellaLeft = false;
+    bool m_falling = false;
+    bool m_leftRight = false;
+    bool m_upDown = false;
+    int m_id = 0;
+    int m_degree = 0;
+    float m_right = 0;
+    float m_top = 0;
+    float m_left = 0;
+    float m_bottom = 0;
+    float m_originX = 0;
+    float m_originY = 0;
+    float m_maxMove = 0;
+    float m_topLeftHeight = 0;
+    float m_topRightHeight = 0;
+    int m_name = 0;
+    float m_centreX = 0;
+    float m_centreY = 0;
+    float m_width = 0;
+    float m_height = 0;
+    b2Fixture* m_fixture = nullptr;
+
+protected:
+    Platform() = default;
+};
