@@ -20,13 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Action.h"
+#include "engine/actions/Animate.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Sprite.h"
-
-namespace engine {
-class Animate;
-class ActionInterval;
-}
 
 // Values of the hero's tag.
 namespace HeroState {

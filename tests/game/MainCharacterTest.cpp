@@ -1,0 +1,352 @@
+#include "MainCharacter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SavedDataSandbox.h"
+#include "engine/base/Director.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "support/EngineTestSupport.h"
+
+namespace {
+
+using Stack = std::vector<int>;
+
+// Registers frames `format` % first..last on a small blank texture, standing
+// in for the hero and icon atlases.
+void addFrames(const std::string& format, int first, int last) {
+    engine::Texture2D* texture = engine::Texture2D::createWithRGBA(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));
+    for (int n = first; n <= last; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, format.c_str(), n);
+        engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 8, 8));
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+    }
+}
+
+void addFrame(const std::string& name) { addFrames(name, 0, 0); }
+
+MainCharacter* heroWithStack(const Stack& stack) {
+    MainCharacter* hero = MainCharacter::Create();
+    hero->actionStack = stack;
+    return hero;
+}
+
+// ---- the action stack
+
+struct StackRow {
+    const char* name;
+    Stack before;
+    std::function<void(MainCharacter*)> operation;
+    Stack after;
+};
+
+TEST(ActionStack, OperationsKeepTheOrderTheRulesDescribe) {
+    const StackRow rows[] = {
+        {"removing a code swaps the last entry into its place", {3, 7, 11},
+         [](MainCharacter* h) { h->RemoveActionFromStack(3); }, {11, 7}},
+        {"removing the last entry just drops it", {3, 7, 11}, [](MainCharacter* h) { h->RemoveActionFromStack(11); },
+         {3, 7}},
+        {"removing an absent code changes nothing", {3, 7}, [](MainCharacter* h) { h->RemoveActionFromStack(4); },
+         {3, 7}},
+        {"removing from an empty stack changes nothing", {}, [](MainCharacter* h) { h->RemoveActionFromStack(3); },
+         {}},
+        {"dig to the top swaps it with the first entry", {11, 3, 7}, [](MainCharacter* h) { h->ChangeDigToTop(); },
+         {7, 3, 11}},
+        {"dig already on top stays", {7, 3}, [](MainCharacter* h) { h->ChangeDigToTop(); }, {7, 3}},
+        {"dig to the top without a dig changes nothing", {11, 3}, [](MainCharacter* h) { h->ChangeDigToTop(); },
+         {11, 3}},
+        {"a pushed code joins at the end", {3}, [](MainCharacter* h) { h->PushAction(12); }, {3, 12}},
+        {"a code already carried is not pushed twice", {3, 4}, [](MainCharacter* h) { h->PushAction(3); }, {3, 4}},
+        {"clearing empties the stack", {3, 4, 7, 11, 12}, [](MainCharacter* h) { h->ClearAllStackAction(); }, {}},
+    };
+    for (const StackRow& row : rows) {
+        MainCharacter* hero = heroWithStack(row.before);
+        row.operation(hero);
+        EXPECT_EQ(hero->actionStack, row.after) << row.name;
+    }
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(ActionStack, ClimbOrDigPriorityIsTheFirstOfThemInStackOrder) {
+    const struct {
+        Stack stack;
+        int expected;
+    } rows[] = {
+        {{3, 7}, 3}, {{7, 3}, 7}, {{11, 4, 7, 3}, 7}, {{11, 12, 4}, -1}, {{}, -1},
+    };
+    for (const auto& row : rows) {
+        MainCharacter* hero = heroWithStack(row.stack);
+        EXPECT_EQ(hero->ActionPriorityClimbOrDig(), row.expected) << ::testing::PrintToString(row.stack);
+    }
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(ActionStack, RemovingClimbLeavesDigAsThePriority) {
+    MainCharacter* hero = heroWithStack({3, 7, 11});
+    hero->RemoveActionFromStack(3);
+    EXPECT_EQ(hero->actionStack, (Stack{11, 7}));
+    EXPECT_EQ(hero->ActionPriorityClimbOrDig(), 7);
+    EXPECT_TRUE(hero->CheckActionAvailable(11));
+    EXPECT_FALSE(hero->CheckActionAvailable(3));
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(FatalDrop, DropsOfMoreThanThreeAndAHalfHeroHeightsKill) {
+    const struct {
+        float takeOff, landing, heroHeight;
+        bool fatal;
+    } rows[] = {
+        {300, 100, 50, true},   // 200 > 175
+        {300, 100, 60, false},  // 200 < 210
+        {275, 100, 50, false},  // exactly 175 is survived
+        {276, 100, 50, true},
+        {100, 300, 50, true},   // measured either way
+        {100, 100, 0, false},
+    };
+    for (const auto& row : rows) {
+        MainCharacter* hero = MainCharacter::Create();
+        hero->takeOffHeight = row.takeOff;
+        hero->landingHeight = row.landing;
+        EXPECT_EQ(hero->CheckDeadCauseDrop(row.heroHeight), row.fatal)
+            << row.takeOff << " -> " << row.landing << " with height " << row.heroHeight;
+    }
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(NewHero, StartsWithEveryFlagAtItsStartValue) {
+    MainCharacter* hero = MainCharacter::Create();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_FALSE(hero->isDead);
+    EXPECT_FALSE(hero->isShielded);
+    EXPECT_TRUE(hero->canTakeIcon);
+    EXPECT_FALSE(hero->isTeleporting);
+    EXPECT_TRUE(hero->actionStack.empty());
+    EXPECT_EQ(hero->landingHeight, 0);
+    EXPECT_EQ(hero->takeOffHeight, 0);
+    EXPECT_EQ(hero->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(NewHero, FromAMissingPictureIsNullAndLogged) {
+    testsupport::resetEngine();
+    testsupport::LogCapture log;
+    EXPECT_EQ(MainCharacter::Create("NoSuchHeroPicture.png"), nullptr);
+    EXPECT_TRUE(log.contains("NoSuchHeroPicture.png"));
+    testsupport::resetEngine();
+}
+
+// ---- a hero on a running scene
+
+class HeroOnStage : public testsupport::DirectorFixture {
+protected:
+    void SetUp() override {
+        DirectorFixture::SetUp();
+        AudioManager::setEnableSound(true);
+        sandbox.audio.clearCalls();
+        engine::Scene* scene = engine::Scene::create();
+        hero = MainCharacter::Create();
+        scene->addChild(hero);
+        engine::Director::getInstance()->runWithScene(scene);
+    }
+
+    // The frame names of the small icons, by position index, "" when a
+    // position shows nothing.
+    std::vector<std::string> shownIcons() const {
+        std::vector<std::string> names(4);
+        for (engine::Node* child : hero->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (!sprite) continue;
+            for (size_t i = 0; i < positions.size(); ++i) {
+                if (child->getPosition() == positions[i]) names[i] = sprite->getResourceName();
+            }
+        }
+        return names;
+    }
+
+    std::string shownFrame() const { return hero->getResourceName(); }
+
+    int soundsPlayed(const std::string& path) const {
+        return static_cast<int>(std::count(sandbox.audio.calls().begin(), sandbox.audio.calls().end(),
+                                            "playEffect " + path));
+    }
+
+    SavedDataSandbox sandbox;
+    MainCharacter* hero = nullptr;
+    const std::vector<engine::Vec2> positions{{58.3f, 60}, {37.1f, 72}, {15.9f, 72}, {-5.3f, 60}};
+};
+
+void addSmallIcons() {
+    for (const char* name : {"Climbicon_Small.png", "Umbrellaicon_Small.png", "Digicon_Small.png",
+                             "Attackicon_Small.png"})
+        addFrame(name);
+}
+
+TEST_F(HeroOnStage, CarriedActionsShowAsSmallIconsInAnArcOverHisHead) {
+    addSmallIcons();
+    hero->actionStack = {11, 3, 7, 4};
+    EXPECT_EQ(hero->getChildrenCount(), 0u) << "icons appear with the next frame";
+    stepFrames(1);
+    EXPECT_EQ(shownIcons(), (std::vector<std::string>{"Attackicon_Small.png", "Climbicon_Small.png",
+                                                      "Digicon_Small.png", "Umbrellaicon_Small.png"}));
+    for (engine::Node* child : hero->getChildren()) {
+        EXPECT_EQ(child->getLocalZOrder(), 100);
+        EXPECT_EQ(child->getScale(), 1.0f);
+    }
+}
+
+TEST_F(HeroOnStage, OnlyTheFirstFourEntriesShowAndTheShieldHasNoIcon) {
+    addSmallIcons();
+    hero->actionStack = {3, 12, 4, 7, 11};
+    stepFrames(1);
+    EXPECT_EQ(hero->getChildrenCount(), 3u);
+    EXPECT_EQ(shownIcons(),
+              (std::vector<std::string>{"Climbicon_Small.png", "", "Umbrellaicon_Small.png", "Digicon_Small.png"}));
+}
+
+TEST_F(HeroOnStage, RemovingAnEntryRebuildsTheIconsFromTheNewOrder) {
+    addSmallIcons();
+    hero->actionStack = {3, 4, 7, 11, 12};
+    stepFrames(1);
+    hero->RemoveActionFromStack(4);  // the shield (12) takes its place
+    stepFrames(1);
+    EXPECT_EQ(hero->actionStack, (Stack{3, 12, 7, 11}));
+    EXPECT_EQ(shownIcons(),
+              (std::vector<std::string>{"Climbicon_Small.png", "", "Digicon_Small.png", "Attackicon_Small.png"}));
+    hero->ClearAllStackAction();
+    stepFrames(1);
+    EXPECT_EQ(hero->getChildrenCount(), 0u);
+}
+
+TEST_F(HeroOnStage, AMissingSmallIconFrameIsLoggedAndShowsNothing) {
+    testsupport::LogCapture log;
+    hero->actionStack = {3};
+    stepFrames(1);
+    EXPECT_EQ(hero->getChildrenCount(), 0u);
+    EXPECT_TRUE(log.contains("Invalid spriteFrameName: Climbicon_Small.png"));
+}
+
+// ---- animations: frames, timing, repeat
+
+struct AnimationRow {
+    const char* name;
+    const char* format;
+    int atlasFirst, atlasLast;  // frames present in the stand-in atlas
+    int first, last;            // frames the animation shows
+    float secondsPerFrame;
+    bool forever;
+    std::function<void(MainCharacter*)> start;
+};
+
+TEST_F(HeroOnStage, EachAnimationShowsItsFramesAtItsPaceAndRepeatsOrStops) {
+    const AnimationRow rows[] = {
+        {"win", "Win%d.png", 1, 10, 1, 10, 0.1f, true, [](MainCharacter* h) { h->MCWinAnimation(); }},
+        {"attack", "Attack%d.png", 1, 7, 1, 7, 0.1f, false, [](MainCharacter* h) { h->AttackAnimation(h); }},
+        {"dead", "Dead%d.png", 1, 10, 4, 10, 0.1f, false, [](MainCharacter* h) { h->DeadAnimation(h); }},
+        {"poison", "Poison%d.png", 1, 14, 4, 14, 0.1f, false, [](MainCharacter* h) { h->DeadAnimateByPoison(); }},
+        {"from behind", "Behind%d.png", 1, 10, 4, 10, 0.1f, false,
+         [](MainCharacter* h) { h->DeadAnimationFromBehind(); }},
+    };
+    for (const AnimationRow& row : rows) {
+        addFrames(row.format, row.atlasFirst, row.atlasLast);
+        hero->stopAllActions();
+        row.start(hero);
+        auto name = [&](int n) {
+            char text[64];
+            std::snprintf(text, sizeof text, row.format, n);
+            return std::string(text);
+        };
+        stepFrames(1);
+        EXPECT_EQ(shownFrame(), name(row.first)) << row.name;
+        const int frames = row.last - row.first + 1;
+        // Half a picture before the end of one run, then half a picture after it.
+        const int framesPerPicture = static_cast<int>(row.secondsPerFrame * 60 + 0.5f);
+        stepFrames(frames * framesPerPicture - framesPerPicture / 2);
+        EXPECT_EQ(shownFrame(), name(row.last)) << row.name;
+        stepFrames(framesPerPicture);
+        if (row.forever) {
+            EXPECT_EQ(shownFrame(), name(row.first)) << row.name << " starts again";
+            EXPECT_EQ(hero->getNumberOfRunningActions(), 1u) << row.name;
+        } else {
+            EXPECT_EQ(shownFrame(), name(row.last)) << row.name << " stays on its last picture";
+            EXPECT_EQ(hero->getNumberOfRunningActions(), 0u) << row.name;
+        }
+    }
+}
+
+TEST_F(HeroOnStage, DeathAnimationsThatStopActionsReplaceWhatRan) {
+    addFrames("Win%d.png", 1, 10);
+    addFrames("Dead%d.png", 4, 10);
+    addFrames("Behind%d.png", 4, 10);
+    addFrames("Poison%d.png", 4, 14);
+    for (auto start : std::vector<std::function<void(MainCharacter*)>>{
+             [](MainCharacter* h) { h->DeadAnimation(h); }, [](MainCharacter* h) { h->DeadAnimationFromBehind(); }}) {
+        hero->stopAllActions();
+        hero->MCWinAnimation();
+        start(hero);
+        EXPECT_EQ(hero->getNumberOfRunningActions(), 1u);
+    }
+    hero->stopAllActions();
+    hero->MCWinAnimation();
+    hero->DeadAnimateByPoison();
+    EXPECT_EQ(hero->getNumberOfRunningActions(), 2u) << "the poison death stops nothing";
+}
+
+TEST_F(HeroOnStage, DeadAnimationPlaysOnTheSpriteItIsGiven) {
+    addFrames("Dead%d.png", 4, 10);
+    addFrames("Win%d.png", 1, 10);
+    engine::Sprite* other = engine::Sprite::create();
+    hero->getParent()->addChild(other);
+    other->runAction(MainCharacter::CreateFrameAnimationForever("Win%d.png", 1, 10, 0.1f));
+    hero->MCWinAnimation();
+    hero->DeadAnimation(other);
+    stepFrames(1);
+    EXPECT_EQ(other->getResourceName(), "Dead4.png");
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(hero->getNumberOfRunningActions(), 1u) << "the hero's own win goes on";
+}
+
+TEST_F(HeroOnStage, AttackBlocksIconsAndPlaysTheHitHalfASecondLater) {
+    addFrames("Attack%d.png", 1, 7);
+    hero->AttackAnimation(hero);
+    EXPECT_FALSE(hero->canTakeIcon);
+    stepFrames(29);
+    EXPECT_EQ(soundsPlayed("Sound/hit_enemy.ogg"), 0);
+    stepFrames(2);
+    EXPECT_EQ(soundsPlayed("Sound/hit_enemy.ogg"), 1);
+    stepFrames(60);
+    EXPECT_EQ(soundsPlayed("Sound/hit_enemy.ogg"), 1) << "once";
+}
+
+TEST_F(HeroOnStage, AnimationsWithoutTheirFramesPlayNothingAndCrashNothing) {
+    testsupport::LogCapture log;
+    hero->MCWinAnimation();
+    hero->DeadAnimation(hero);
+    hero->DeadAnimateByPoison();
+    hero->DeadAnimationFromBehind();
+    hero->AttackAnimation(hero);
+    stepFrames(60);
+    EXPECT_EQ(hero->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(log.contains("Invalid spriteFrameName: Win1.png"));
+    EXPECT_EQ(soundsPlayed("Sound/hit_enemy.ogg"), 1) << "the hit sound needs no picture";
+}
+
+TEST_F(HeroOnStage, AnAnimationMissingSomeFramesShowsTheOthers) {
+    addFrames("Win%d.png", 1, 3);
+    hero->MCWinAnimation();
+    stepFrames(1);
+    EXPECT_EQ(shownFrame(), "Win1.png");
+    stepFrames(13);
+    EXPECT_EQ(shownFrame(), "Win3.png");
+    stepFrames(6);
+    EXPECT_EQ(shownFrame(), "Win1.png") << "three pictures make the loop";
+}
+
+}  // namespace
