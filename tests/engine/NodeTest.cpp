@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
@@ -367,6 +370,73 @@ TEST_F(NodeTest, ColourCascadesMultiplyPerChannelAndFollowLaterParentChanges) {
     EXPECT_EQ(child->getDisplayedColor(), Color3B(128, 128, 0));
     parent->setCascadeColorEnabled(false);
     EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 128, 0));
+}
+
+// ---- clipping
+
+// Records what reaches the device, in order.
+class RecordingDevice : public RenderDevice {
+public:
+    void beginFrame(const Size&, const Color4B&) override {}
+    void drawTriangles(const Texture2D*, const std::vector<Vertex>& vertices, const std::vector<int>&) override {
+        calls.push_back("draw " + std::to_string(vertices.size() / 4));
+    }
+    void beginClipMask() override { calls.push_back("mask begins"); }
+    void endClipMask() override { calls.push_back("mask ends"); }
+    void popClip() override { calls.push_back("clip popped"); }
+    void endFrame() override {}
+    std::vector<std::string> calls;
+};
+
+TEST_F(NodeTest, AClippingNodeDrawsItsStencilAsTheMaskThenItsChildrenThenPopsTheClip) {
+    RecordingDevice device;
+    Director::getInstance()->setRenderDevice(&device);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    scene->addChild(LayerColor::create(Color4B(1, 2, 3, 255), 10, 10));  // before: not clipped
+    LayerColor* stencil = LayerColor::create(Color4B(255, 255, 255, 255), 50, 50);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->addChild(LayerColor::create(Color4B(9, 9, 9, 255), 100, 100));
+    clip->addChild(LayerColor::create(Color4B(8, 8, 8, 255), 100, 100));
+    scene->addChild(clip);
+    EXPECT_TRUE(stencil->isRunning());  // a moving mask keeps its actions
+    stepFrames(1);
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"draw 1", "mask begins", "draw 1", "mask ends", "draw 2",
+                                                      "clip popped"}));
+    Director::getInstance()->setRenderDevice(nullptr);
+}
+
+TEST_F(NodeTest, AClippingNodeWithoutAStencilDrawsItsChildrenUnclipped) {
+    RecordingDevice device;
+    Director::getInstance()->setRenderDevice(&device);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    ClippingNode* clip = ClippingNode::create();
+    clip->addChild(LayerColor::create(Color4B(9, 9, 9, 255), 100, 100));
+    scene->addChild(clip);
+    stepFrames(1);
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"draw 1"}));
+    Director::getInstance()->setRenderDevice(nullptr);
+}
+
+// ---- pausing and listeners
+
+TEST_F(NodeTest, APausedNodesTouchListenerHearsNothingUntilResumed) {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Node* target = Node::create();
+    scene->addChild(target);
+    int touches = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) { ++touches; return false; };
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, target);
+    target->pause();
+    dispatcher->dispatchTouch(TouchPhase::BEGAN, 1, Vec2(5, 5));
+    EXPECT_EQ(touches, 0);
+    target->resume();
+    dispatcher->dispatchTouch(TouchPhase::BEGAN, 2, Vec2(5, 5));
+    EXPECT_EQ(touches, 1);
 }
 
 }  // namespace
