@@ -78,7 +78,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     for (Entry* entry : _entries) {
         if (entry->target == target) entry->removed = true;
     }
-    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target), _pausedTargets.end());
+    _pausedTargets.erase(target);
     if (_updating == 0) purge();
 }
 
@@ -94,17 +94,11 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
 
 bool Scheduler::isUpdateScheduled(void* target) const { return findLive(target, Kind::UPDATE, nullptr) != nullptr; }
 
-void Scheduler::pauseTarget(void* target) {
-    if (!isTargetPaused(target)) _pausedTargets.push_back(target);
-}
+void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
 
-void Scheduler::resumeTarget(void* target) {
-    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target), _pausedTargets.end());
-}
+void Scheduler::resumeTarget(void* target) { _pausedTargets.erase(target); }
 
-bool Scheduler::isTargetPaused(void* target) const {
-    return std::find(_pausedTargets.begin(), _pausedTargets.end(), target) != _pausedTargets.end();
-}
+bool Scheduler::isTargetPaused(void* target) const { return _pausedTargets.count(target) > 0; }
 
 size_t Scheduler::getEntryCount() const {
     return static_cast<size_t>(

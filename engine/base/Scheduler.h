@@ -28,6 +28,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -98,7 +99,7 @@ private:
     void purge();
 
     std::vector<Entry*> _entries;  // owned; removed entries are dropped at a safe point
-    std::vector<void*> _pausedTargets;
+    std::unordered_set<void*> _pausedTargets;
     int _updating = 0;
 };
 
