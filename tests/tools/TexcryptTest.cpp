@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
 #include "engine/platform/TextureCrypto.h"
 
 namespace {
@@ -70,6 +71,7 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(previousSink);
+        TextureCrypto::clearKey();
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
@@ -104,6 +106,35 @@ TEST_F(Texcrypt, UsesTheBuildsTextureKeyWhenNoKeyIsGiven) {
     EXPECT_TRUE(TextureCrypto::decrypt(container, opened, TextureCrypto::Key{BRAMBLEWAY_TEXTURE_KEY_WORDS}));
     EXPECT_EQ(opened, png);
     EXPECT_FALSE(TextureCrypto::decrypt(container, opened, kKey)) << "the explicit test key is another key";
+}
+
+// The fixture's pixel (x, y) is (16 x, 20 y, x y, 128 when x + y is a
+// multiple of 3, else 255).
+TEST_F(Texcrypt, ATextureItEncryptsDecodesInTheEngineOnlyUnderTheBuildKey) {
+    ASSERT_EQ(texcrypt({"encrypt", kPng, at("swatch.bwtx")}), 0);
+    const Bytes container = readBytes(at("swatch.bwtx"));
+    const uint32_t buildKey[4] = {BRAMBLEWAY_TEXTURE_KEY_WORDS};
+    TextureCrypto::setKey(buildKey);
+    engine::Image image;
+    ASSERT_TRUE(image.decode(container, "swatch.bwtx"));
+    EXPECT_EQ(image.getWidth(), 16);
+    EXPECT_EQ(image.getHeight(), 12);
+    const std::vector<uint8_t>& pixels = image.getPixels();
+    ASSERT_EQ(pixels.size(), 16u * 12u * 4u);
+    auto pixel = [&](int x, int y) {
+        const size_t at = (static_cast<size_t>(y) * 16 + x) * 4;
+        return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+    };
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{0, 0, 0, 128}));
+    EXPECT_EQ(pixel(1, 0), (std::vector<int>{16, 0, 0, 255}));
+    EXPECT_EQ(pixel(3, 2), (std::vector<int>{48, 40, 6, 255}));
+    EXPECT_EQ(pixel(15, 11), (std::vector<int>{240, 220, 165, 255}));
+
+    const uint32_t otherKey[4] = {1, 2, 3, 4};
+    TextureCrypto::setKey(otherKey);
+    logLines.clear();
+    EXPECT_FALSE(image.decode(container, "swatch.bwtx"));
+    EXPECT_FALSE(logLines.empty());
 }
 
 TEST_F(Texcrypt, GivesTheSameContainerForTheSameFileSoAssetBuildsAreReproducible) {
