@@ -175,6 +175,8 @@ void Director::reset() {
     _scheduler->unscheduleAll();
     _actionManager->removeAllActions();
     _eventDispatcher->removeAllEventListeners();
+    // A fresh dispatcher also forgets fingers still down and queued input.
+    _eventDispatcher.reset(new EventDispatcher());
     NotificationCenter::getInstance()->purge();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     AutoreleasePool::getInstance()->clear();

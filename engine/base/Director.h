@@ -83,9 +83,11 @@ public:
     const RenderStats& getLastRenderStats() const { return _lastStats; }
     unsigned long getTotalFrames() const { return _totalFrames; }
 
-    // Ends and purges everything (scenes, timers, actions, listeners,
-    // notification observers, sprite frames, textures, the autorelease pool)
-    // and restores the defaults, so that a test starts clean.
+    // Ends and purges everything (scenes, timers, actions, listeners, fingers
+    // down, queued input, notification observers, sprite frames, textures,
+    // the autorelease pool) and restores the defaults, so that a test starts
+    // clean. The event dispatcher is replaced: do not keep a pointer to it
+    // across a reset.
     void reset();
 
     Director(const Director&) = delete;

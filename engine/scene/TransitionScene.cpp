@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
 
 namespace engine {
 
@@ -35,7 +37,12 @@ void TransitionScene::step(float dt) {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    if (_outScene) _outScene->onExitTransitionDidStart();
+    if (_outScene) {
+        _outScene->onExitTransitionDidStart();
+        // The screen on its way out must not act on touches any more (a second
+        // tap on the button that started the switch would start another).
+        Director::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(_outScene.get(), true);
+    }
     if (!_inScene->isRunning()) _inScene->onEnter();
     if (_duration <= 0.0f) _finished = true;
 }

@@ -92,6 +92,8 @@ TEST_F(DirectorTest, AFrameRunsInputTimersActionsSceneSwitchDrawingAndPoolDrainI
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(director()->getRunningScene(), second);
     EXPECT_EQ(device.getFrames(), 1);
+    director()->getEventDispatcher()->queueTouch(TouchPhase::ENDED, 1, Vec2(10, 10));
+    stepFrames(1);
     second->release();
     director()->setRenderDevice(nullptr);
 }
@@ -173,6 +175,23 @@ TEST_F(DirectorTest, AFadeGivesTheScenesTheirHooksInOrder) {
     journal.clear();
     stepFrames(30);
     EXPECT_EQ(journal, (std::vector<std::string>{"exit out", "cleanup out", "entered in"}));
+}
+
+TEST_F(DirectorTest, TheOutgoingSceneIgnoresTouchesDuringAFade) {
+    Scene* out = Scene::create();
+    director()->runWithScene(out);
+    Node* button = Node::create();
+    out->addChild(button);
+    int presses = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) { ++presses; return true; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
+    director()->replaceScene(TransitionFade::create(1.0f, Scene::create()));
+    stepFrames(1);
+    director()->getEventDispatcher()->queueTouch(TouchPhase::BEGAN, 1, Vec2(10, 10));
+    director()->getEventDispatcher()->queueTouch(TouchPhase::ENDED, 1, Vec2(10, 10));
+    stepFrames(1);
+    EXPECT_EQ(presses, 0);
 }
 
 TEST_F(DirectorTest, ReplacingAFadeMidwayLeavesNoSceneRunning) {
