@@ -84,6 +84,12 @@ Texture2D* SdlFontRasterizer::rasterize(const std::string& text, const FontDefin
     TTF_SetFontWrappedAlign(font, wrappedAlign(definition.alignment));
     float maxWidth = std::isfinite(definition.maxLineWidth) ? definition.maxLineWidth : 0.0f;
     Uint32 wrap = maxWidth >= 1.0f ? static_cast<Uint32>(std::min<float>(maxWidth, kMaxPixels)) : 0;
+    int lineWidth = 0, lineHeight = 0;
+    if (wrap == 0 && text.find('\n') == std::string::npos &&
+        TTF_SizeUTF8(font, text.c_str(), &lineWidth, &lineHeight) == 0 && lineWidth > kMaxPixels) {
+        log("fonts: \"%.40s...\" would be %d pixels wide; not drawn", text.c_str(), lineWidth);
+        return nullptr;
+    }
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
     if (!drawn) {
         log("fonts: cannot draw \"%s\": %s", text.c_str(), TTF_GetError());
