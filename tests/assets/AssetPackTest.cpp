@@ -20,6 +20,7 @@
 #include <zlib.h>
 
 #include "Catalogue.h"
+#include "LevelBuilder.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -27,6 +28,9 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/BMFontConfiguration.h"
+#include "engine/tmx/TMXLayer.h"
+#include "engine/tmx/TMXObjectGroup.h"
+#include "engine/tmx/TMXTiledMap.h"
 
 namespace {
 
@@ -620,6 +624,122 @@ TEST(AssetGenerator, RefusesACatalogueItCannotRead) {
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_FALSE(fs::exists(scratch / "out" / "Data"));
     fs::remove_all(scratch);
+}
+
+// ---------------------------------------------------------------- level builder
+
+class LevelBuilder : public AssetPack {
+protected:
+    engine::TMXTiledMap* build(const nlohmann::json& source) {
+        std::string tmx, error;
+        EXPECT_TRUE(assets::buildLevel(source, tmx, error)) << error;
+        return engine::TMXTiledMap::createWithXML(tmx, kPack + "/World/World_1");
+    }
+    static nlohmann::json fixture() {
+        std::ifstream in(std::string(BRAMBLEWAY_FIXTURES) + "/assets/level_source.json");
+        return nlohmann::json::parse(in);
+    }
+    static float num(const engine::ValueMap& m, const char* key) {
+        auto it = m.find(key);
+        return it == m.end() ? -12345.0f : it->second.asFloat();
+    }
+};
+
+TEST_F(LevelBuilder, WritesAMapTheEngineLoadsWithEveryGroupThePlaySceneReads) {
+    engine::TMXTiledMap* map = build(fixture());
+    ASSERT_NE(map, nullptr) << logText();
+    EXPECT_EQ(map->getMapSize().width, (2048 + 256) / 64);
+    EXPECT_EQ(map->getMapSize().height, (1536 + 128) / 64);
+    for (const char* group : {"Point", "Platforms", "PlatformsCanDig", "Obstacle", "EnemyPoint", "GlobalProperties"})
+        EXPECT_NE(map->getObjectGroup(group), nullptr) << group;
+    EXPECT_EQ(map->getObjectGroup("TutorialPoint"), nullptr);
+    const engine::ValueMap begin = map->getObjectGroup("Point")->getObject("BeginPoint");
+    const engine::ValueMap end = map->getObjectGroup("Point")->getObject("EndPoint");
+    EXPECT_EQ(num(begin, "x"), 200);
+    EXPECT_EQ(num(begin, "y"), 300);
+    EXPECT_EQ(num(end, "x"), 1900);
+    EXPECT_EQ(num(end, "y"), 428);
+    EXPECT_EQ(logText(), "");
+}
+
+TEST_F(LevelBuilder, OutlinesEveryPlatformBottomLeftTopLeftTopRightBottomRight) {
+    // The play scene derives left = x + p1.x, right = x + p2.x, top = y - p2.y
+    // and bottom = y - p0.y; the slope rises from 256 to 384.
+    engine::TMXTiledMap* map = build(fixture());
+    ASSERT_NE(map, nullptr);
+    const engine::ValueVector& platforms = map->getObjectGroup("Platforms")->getObjects();
+    ASSERT_EQ(platforms.size(), 4u);
+    const engine::ValueMap& slope = platforms[1].asValueMap();
+    EXPECT_EQ(slope.at("name").asString(), "2");
+    const engine::ValueVector& p = slope.at("points").asValueVector();
+    ASSERT_EQ(p.size(), 4u);
+    const float x = num(slope, "x"), y = num(slope, "y");
+    EXPECT_EQ(x + num(p[1].asValueMap(), "x"), 1024);      // left
+    EXPECT_EQ(x + num(p[2].asValueMap(), "x"), 1536);      // right
+    EXPECT_EQ(y - num(p[1].asValueMap(), "y"), 256);       // top-left height
+    EXPECT_EQ(y - num(p[2].asValueMap(), "y"), 384);       // top (top-right height)
+    EXPECT_EQ(y - num(p[0].asValueMap(), "y"), 0);         // bottom
+    EXPECT_EQ(num(p[3].asValueMap(), "y"), 0);
+    EXPECT_GT(num(p[3].asValueMap(), "x"), 0);
+    // Ids follow load order across both groups: the diggable wall is the fourth piece.
+    const engine::ValueVector& dig = map->getObjectGroup("PlatformsCanDig")->getObjects();
+    ASSERT_EQ(dig.size(), 1u);
+    EXPECT_EQ(dig[0].asValueMap().at("name").asString(), "4");
+}
+
+TEST_F(LevelBuilder, TypesEveryPropertyAsThePlaySceneReadsIt) {
+    engine::TMXTiledMap* map = build(fixture());
+    ASSERT_NE(map, nullptr);
+    const engine::ValueMap& flat = map->getObjectGroup("Platforms")->getObjects()[0].asValueMap();
+    EXPECT_EQ(flat.at("CanDropIcon").getType(), engine::Value::Type::BOOLEAN);
+    EXPECT_TRUE(flat.at("CanDropIcon").asBool());
+    EXPECT_EQ(flat.count("Wall"), 0u) << "absent flags stay absent and read as false";
+    const engine::ValueMap& enemy = map->getObjectGroup("EnemyPoint")->getObjects()[0].asValueMap();
+    EXPECT_EQ(enemy.at("Type").getType(), engine::Value::Type::INTEGER);
+    EXPECT_EQ(enemy.at("Type").asInt(), 10);
+    EXPECT_EQ(enemy.at("DirectionToRight").getType(), engine::Value::Type::BOOLEAN);
+    EXPECT_FALSE(enemy.at("DirectionToRight").asBool());
+    EXPECT_FLOAT_EQ(enemy.at("LeftLimit").asFloat(), 1600);
+    const engine::ValueMap& gun = map->getObjectGroup("Obstacle")->getObjects()[1].asValueMap();
+    EXPECT_EQ(gun.at("Type").asInt(), -400);
+    EXPECT_FLOAT_EQ(gun.at("Degree").asFloat(), 15.5f);
+    const engine::TMXObjectGroup* global = map->getObjectGroup("GlobalProperties");
+    EXPECT_EQ(global->getProperty("LimitAction").asInt(), 3);
+    EXPECT_EQ(global->getProperty("LimitTime").asInt(), 45);
+    EXPECT_EQ(global->getProperty("ExtendWidth").asInt(), 256);
+    EXPECT_EQ(global->getProperty("ExtendHeight").asInt(), 128);
+    EXPECT_EQ(global->getProperty("ICON_JUMP").asInt(), 2);
+}
+
+TEST_F(LevelBuilder, DrawsThePlatformsInTheTileLayerAndLeavesTheSkyEmpty) {
+    engine::TMXTiledMap* map = build(fixture());
+    ASSERT_NE(map, nullptr);
+    engine::TMXLayer* ground = map->getLayer("Ground");
+    ASSERT_NE(ground, nullptr);
+    const int rows = static_cast<int>(map->getMapSize().height);
+    auto gidAt = [&](double x, double yUp) {
+        return ground->getTileGIDAt(engine::Vec2(static_cast<float>(std::floor(x / 64)),
+                                                 static_cast<float>(rows - 1 - std::floor(yUp / 64))));
+    };
+    const uint32_t top = gidAt(300, 230), inside = gidAt(300, 100);
+    EXPECT_TRUE(top >= 1 && top <= 4) << "a grass top, got " << top;
+    EXPECT_EQ(inside, 9u) << "earth below the top";
+    EXPECT_EQ(gidAt(760, 400), 17u) << "the wall is stone (walls draw as walls, even when diggable)";
+    EXPECT_EQ(gidAt(300, 1000), 0u) << "open sky";
+    EXPECT_EQ(gidAt(1200, 720), 0u) << "falling platforms have their own picture";
+}
+
+TEST(LevelBuilderSource, RefusesALevelWithoutBeginEndOrPlatforms) {
+    std::string tmx, error;
+    EXPECT_FALSE(assets::buildLevel(nlohmann::json::parse(R"({"begin":[0,0],"end":[1,1],"platforms":[]})"), tmx, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(assets::buildLevel(nlohmann::json::parse(R"({"end":[1,1],"platforms":[{"x":0,"y":0,"w":9,"h":9}]})"),
+                                    tmx, error));
+    EXPECT_FALSE(assets::buildLevel(
+        nlohmann::json::parse(R"({"begin":[0,0],"end":[1,1],"platforms":[{"x":0,"y":0,"w":-5,"h":9}]})"), tmx, error));
+    EXPECT_FALSE(assets::buildLevel(
+        nlohmann::json::parse(R"({"begin":[0,0],"end":[1,1],"platforms":[{"x":"left","y":0,"w":5,"h":9}]})"), tmx,
+        error));
 }
 
 // ---------------------------------------------------------------- names in the code

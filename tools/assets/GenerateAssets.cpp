@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@
 #include "Catalogue.h"
 #include "FontBaker.h"
 #include "ImageIo.h"
+#include "LevelBuilder.h"
 #include "ParticleWriter.h"
 #include "PlistWriter.h"
 #include "SkeletonWriter.h"
@@ -77,6 +79,21 @@ bool writeAtlasList(const Catalogue& c, const std::string& root) {
     return p.save(root + "/" + c.listOfAtlases) || fail("cannot write " + c.listOfAtlases);
 }
 
+// Builds every level source (*.json) of the folder into the map file it names.
+bool buildLevelSource(const std::string& sourcePath, const std::string& root) {
+    std::ifstream in(sourcePath);
+    const nlohmann::json source = nlohmann::json::parse(in, nullptr, false);
+    if (source.is_discarded()) return fail(sourcePath + ": malformed JSON");
+    std::string tmx, error;
+    if (!buildLevel(source, tmx, error)) return fail(sourcePath + ": " + error);
+    const std::string target = root + "/" + source.value("file", std::string());
+    if (source.value("file", std::string()).empty()) return fail(sourcePath + ": no \"file\"");
+    makeParentDirs(target);
+    std::ofstream out(target);
+    out << tmx;
+    return static_cast<bool>(out) || fail("cannot write " + target);
+}
+
 bool copyTtf(const Item& item, const std::string& fontDir, const std::string& root) {
     const std::string source = fontDir + "/" + item.params.value("source", "DejaVuSans.ttf");
     const std::string target = root + "/" + item.name;
@@ -105,14 +122,15 @@ bool runAll(std::vector<std::function<bool()>>& jobs, unsigned threads) {
 
 int main(int argc, char** argv) {
     std::string cataloguePath = "catalogue.json", root = "Resources",
-                fontDir = "/usr/share/fonts/truetype/dejavu";
+                fontDir = "/usr/share/fonts/truetype/dejavu", levelDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--catalogue") cataloguePath = argv[i + 1];
         else if (a == "--out") root = argv[i + 1];
         else if (a == "--fonts") fontDir = argv[i + 1];
+        else if (a == "--levels") levelDir = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: %s --catalogue FILE --out DIR [--fonts DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --catalogue FILE --out DIR [--fonts DIR] [--levels DIR]\n", argv[0]);
             return 2;
         }
     }
@@ -136,6 +154,13 @@ int main(int argc, char** argv) {
         jobs.push_back([&s, &catalogue, &root] { return writeSkeleton(s, catalogue, root) || fail(s.name); });
     for (const Item& t : catalogue.ttfs) jobs.push_back([&t, &fontDir, &root] { return copyTtf(t, fontDir, root); });
     jobs.push_back([&catalogue, &root] { return writeAtlasList(catalogue, root); });
+    std::vector<std::string> levelSources;
+    std::error_code ec;
+    if (!levelDir.empty() && std::filesystem::is_directory(levelDir, ec))
+        for (const auto& e : std::filesystem::directory_iterator(levelDir))
+            if (e.path().extension() == ".json") levelSources.push_back(e.path().string());
+    std::sort(levelSources.begin(), levelSources.end());
+    for (const std::string& l : levelSources) jobs.push_back([&l, &root] { return buildLevelSource(l, root); });
 
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     const bool ok = runAll(jobs, threads);

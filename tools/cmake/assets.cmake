@@ -10,7 +10,8 @@ set(ASSET_TOOL_DIR ${PROJECT_SOURCE_DIR}/tools/assets)
 set(BRAMBLEWAY_ASSET_CATALOGUE ${ASSET_TOOL_DIR}/catalogue.json CACHE INTERNAL "")
 set(BRAMBLEWAY_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the DejaVu TTF files")
 
-add_library(asset_catalogue STATIC ${ASSET_TOOL_DIR}/Catalogue.cpp)
+# The catalogue reader and the level builder, for the tests.
+add_library(asset_catalogue STATIC ${ASSET_TOOL_DIR}/Catalogue.cpp ${ASSET_TOOL_DIR}/LevelBuilder.cpp)
 target_include_directories(asset_catalogue PUBLIC ${ASSET_TOOL_DIR})
 target_link_libraries(asset_catalogue PUBLIC nlohmann_json::nlohmann_json)
 
@@ -25,14 +26,17 @@ target_link_libraries(brambleway_assets PRIVATE nlohmann_json::nlohmann_json Pkg
                       ZLIB::ZLIB Threads::Threads)
 
 
+# Level sources (tools/assets/levels/*.json) are built into their map files.
+set(ASSET_LEVEL_DIR ${ASSET_TOOL_DIR}/levels)
+file(GLOB ASSET_LEVEL_SOURCES CONFIGURE_DEPENDS ${ASSET_LEVEL_DIR}/*.json)
 set(ASSET_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
 set(ASSET_PACK_STAMP ${PROJECT_BINARY_DIR}/asset_pack.stamp)
 add_custom_command(
   OUTPUT ${ASSET_PACK_STAMP}
   COMMAND brambleway_assets --catalogue ${BRAMBLEWAY_ASSET_CATALOGUE} --out ${ASSET_PACK_DIR}
-          --fonts ${BRAMBLEWAY_FONT_DIR}
+          --fonts ${BRAMBLEWAY_FONT_DIR} --levels ${ASSET_LEVEL_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${ASSET_PACK_STAMP}
-  DEPENDS brambleway_assets ${BRAMBLEWAY_ASSET_CATALOGUE}
+  DEPENDS brambleway_assets ${BRAMBLEWAY_ASSET_CATALOGUE} ${ASSET_LEVEL_SOURCES}
   COMMENT "Generating the asset pack into ${ASSET_PACK_DIR}"
   VERBATIM)
 add_custom_target(asset_pack ALL

@@ -1,0 +1,214 @@
+#include "LevelBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace assets {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kTile = 64;
+constexpr int kBaseWidth = 2048, kBaseHeight = 1536;
+
+// How the game reads each property; anything not listed is written as text.
+const std::map<std::string, const char*>& propertyTypes() {
+    static const std::map<std::string, const char*> m = {
+        {"Climb", "bool"}, {"Wall", "bool"}, {"CanDropIcon", "bool"}, {"NeedUmbrellaRight", "bool"},
+        {"NeedUmbrellaLeft", "bool"}, {"CanDig", "bool"}, {"CanMove", "bool"}, {"LeftRight", "bool"},
+        {"UpDown", "bool"}, {"DirectionToRight", "bool"}, {"Degree", "int"}, {"Image", "int"},
+        {"Type", "int"}, {"Symbol", "int"}, {"Item", "int"}, {"NextItem", "int"}, {"TimeDelay", "int"},
+        {"MaxMove", "float"}, {"LeftLimit", "float"}, {"RightLimit", "float"}, {"DoorPosX", "float"},
+        {"DoorPosY", "float"}, {"Part2PosX", "float"}, {"Part2PosY", "float"}, {"TrapWidth", "float"},
+        {"DistanceMoveX", "float"}, {"DistanceMoveY", "float"}, {"ZoomRaito", "float"}, {"ActionPosX", "float"},
+        {"ActionPosY", "float"}, {"DistanceX", "float"}, {"BackgroundPosX", "float"}, {"BackgroundPosY", "float"},
+    };
+    return m;
+}
+
+std::string escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+std::string number(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+std::string valueText(const json& v, const std::string& type) {
+    if (type == "bool") return (v.is_boolean() ? v.get<bool>() : v.get<double>() != 0) ? "true" : "false";
+    if (type == "int") return std::to_string(static_cast<long long>(std::llround(v.get<double>())));
+    if (v.is_number()) return number(v.get<double>());
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+// <properties> for every key of entry except the skipped ones.
+// Keys in floats are read as float in this group whatever the table says (a
+// gun's "Degree" is a float angle, a platform's an int).
+std::string properties(const json& entry, const std::set<std::string>& skip, const std::string& indent,
+                       const std::set<std::string>& floats = {}) {
+    std::string out;
+    for (const auto& [key, value] : entry.items()) {
+        if (skip.count(key)) continue;
+        auto t = propertyTypes().find(key);
+        std::string type = floats.count(key) ? "float"
+                           : t != propertyTypes().end() ? t->second
+                                                        : (value.is_boolean() ? "bool" : "");
+        if (type.empty() && value.is_number_integer()) type = "int";
+        if (type.empty() && value.is_number()) type = "float";
+        out += indent + "  <property name=\"" + escape(key) + "\"" + (type.empty() ? "" : " type=\"" + type + "\"") +
+               " value=\"" + escape(valueText(value, type)) + "\"/>\n";
+    }
+    return out.empty() ? "" : indent + "<properties>\n" + out + indent + "</properties>\n";
+}
+
+struct Quad {
+    double x, y, w, hl, hr;
+    bool wall, dig, falling;
+};
+
+// Tile of the 8 x 4 tileset (0-based index), by what the cell shows.
+int tileFor(const Quad& q, bool top, bool leftEnd, bool rightEnd) {
+    if (q.wall) return 16;
+    if (q.dig) return 24;
+    if (top) return leftEnd && rightEnd ? 3 : leftEnd ? 0 : rightEnd ? 2 : 1;
+    return 8;
+}
+
+}  // namespace
+
+bool buildLevel(const json& src, std::string& tmx, std::string& error) {
+    if (!src.is_object() || !src.contains("begin") || !src.contains("end") || !src.contains("platforms") ||
+        src["platforms"].empty()) {
+        error = "a level needs \"begin\", \"end\" and at least one platform";
+        return false;
+    }
+    try {
+        const int extendW = src.value("extend", json::array({0, 0}))[0].get<int>();
+        const int extendH = src.value("extend", json::array({0, 0}))[1].get<int>();
+        const int cols = (kBaseWidth + extendW + kTile - 1) / kTile;
+        const int rows = (kBaseHeight + extendH + kTile - 1) / kTile;
+        const double mapH = rows * kTile;
+
+        std::vector<Quad> quads;
+        for (const json& p : src["platforms"]) {
+            Quad q{p.at("x").get<double>(), p.at("y").get<double>(), p.at("w").get<double>(), p.at("h").get<double>(),
+                   p.value("hRight", p.at("h").get<double>()), p.value("Wall", false), p.value("CanDig", false),
+                   p.value("CanMove", false)};
+            if (q.w <= 0 || q.hl <= 0 || q.hr <= 0) {
+                error = "a platform needs a positive width and height";
+                return false;
+            }
+            quads.push_back(q);
+        }
+        // Tile layer: a cell shows a platform when its centre lies inside one.
+        auto inside = [&](const Quad& q, double cx, double cy) {
+            if (q.falling || cx < q.x || cx > q.x + q.w) return false;
+            const double top = q.y + q.hl + (q.hr - q.hl) * (cx - q.x) / q.w;
+            return cy >= q.y && cy <= top;
+        };
+        std::vector<int> cells(static_cast<size_t>(cols) * rows, 0);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const double cx = (c + 0.5) * kTile, cy = mapH - (r + 0.5) * kTile;
+                for (const Quad& q : quads) {
+                    if (!inside(q, cx, cy)) continue;
+                    const bool top = !inside(q, cx, cy + kTile);
+                    const bool leftEnd = !inside(q, cx - kTile, cy), rightEnd = !inside(q, cx + kTile, cy);
+                    cells[static_cast<size_t>(r) * cols + c] = 1 + tileFor(q, top, leftEnd, rightEnd);
+                    break;
+                }
+            }
+        }
+
+        std::ostringstream o;
+        o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\""
+          << " width=\"" << cols << "\" height=\"" << rows << "\" tilewidth=\"" << kTile << "\" tileheight=\"" << kTile
+          << "\" infinite=\"0\" nextlayerid=\"9\" nextobjectid=\"1000\">\n";
+        o << " <tileset firstgid=\"1\" name=\"ground\" tilewidth=\"64\" tileheight=\"64\" tilecount=\"32\" columns=\"8\">\n"
+          << "  <image source=\"" << escape(src.value("tileset", std::string("Tileset.png")))
+          << "\" width=\"512\" height=\"256\"/>\n </tileset>\n";
+        o << " <layer id=\"1\" name=\"Ground\" width=\"" << cols << "\" height=\"" << rows << "\">\n"
+          << "  <data encoding=\"csv\">\n";
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                o << cells[static_cast<size_t>(r) * cols + c];
+                if (r != rows - 1 || c != cols - 1) o << ",";
+            }
+            o << "\n";
+        }
+        o << "  </data>\n </layer>\n";
+
+        int nextId = 1, groupId = 2;
+        auto point = [&](const char* name, const json& at) {
+            o << "  <object id=\"" << nextId++ << "\" name=\"" << name << "\" x=\"" << number(at.at(0).get<double>())
+              << "\" y=\"" << number(mapH - at.at(1).get<double>()) << "\">\n   <point/>\n  </object>\n";
+        };
+        o << " <objectgroup id=\"" << groupId++ << "\" name=\"Point\">\n";
+        point("BeginPoint", src["begin"]);
+        point("EndPoint", src["end"]);
+        o << " </objectgroup>\n";
+
+        for (const char* group : {"Platforms", "PlatformsCanDig"}) {
+            o << " <objectgroup id=\"" << groupId++ << "\" name=\"" << group << "\">\n";
+            int platformName = 0;
+            for (const json& p : src["platforms"]) {
+                ++platformName;
+                if (p.value("group", std::string("Platforms")) != group) continue;
+                const double x = p["x"], y = p["y"], w = p["w"], hl = p["h"];
+                const double hr = p.value("hRight", hl);
+                o << "  <object id=\"" << nextId++ << "\" name=\"" << platformName << "\" x=\"" << number(x)
+                  << "\" y=\"" << number(mapH - y) << "\">\n"
+                  << properties(p, {"x", "y", "w", "h", "hRight", "group"}, "   ")
+                  << "   <polygon points=\"0,0 0," << number(-hl) << " " << number(w) << "," << number(-hr) << " "
+                  << number(w) << ",0\"/>\n  </object>\n";
+            }
+            o << " </objectgroup>\n";
+        }
+        auto points = [&](const char* group, const char* key, const std::set<std::string>& floats) {
+            o << " <objectgroup id=\"" << groupId++ << "\" name=\"" << group << "\">\n";
+            if (src.contains(key)) {
+                for (const json& e : src[key]) {
+                    o << "  <object id=\"" << nextId++ << "\" x=\"" << number(e.at("x").get<double>()) << "\" y=\""
+                      << number(mapH - e.at("y").get<double>()) << "\">\n"
+                      << properties(e, {"x", "y"}, "   ", floats) << "   <point/>\n  </object>\n";
+                }
+            }
+            o << " </objectgroup>\n";
+        };
+        points("EnemyPoint", "enemies", {});
+        points("Obstacle", "obstacles", {"Degree"});
+        if (src.contains("tutorial")) points("TutorialPoint", "tutorial", {});
+
+        json global = src.value("global", json::object());
+        global["ExtendWidth"] = extendW;
+        global["ExtendHeight"] = extendH;
+        o << " <objectgroup id=\"" << groupId++ << "\" name=\"GlobalProperties\">\n";
+        std::string props;
+        for (const auto& [key, value] : global.items())
+            props += "   <property name=\"" + escape(key) + "\" type=\"int\" value=\"" + valueText(value, "int") + "\"/>\n";
+        o << "  <properties>\n" << props << "  </properties>\n </objectgroup>\n</map>\n";
+        tmx = o.str();
+        return true;
+    } catch (const json::exception& e) {
+        error = std::string("malformed level source: ") + e.what();
+        return false;
+    }
+}
+
+}  // namespace assets

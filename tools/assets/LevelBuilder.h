@@ -1,0 +1,35 @@
+// The level builder: turns a compact JSON description of a level into a
+// Tiled-compatible TMX map with a tile layer that draws the platforms and the
+// object groups and typed properties the play scene reads.
+//
+// Source format (positions in the game's bottom-up design pixels, before the
+// centring offset; the builder converts them to the file's top-down ones):
+//   {
+//     "file": "World/World_1/level_1_1.tmx",      where the map goes in the pack
+//     "tileset": "Tileset.png",                   beside the map, 8 x 4 tiles of 64 px
+//     "extend": [ExtendWidth, ExtendHeight],
+//     "global": {"LimitAction": 4, "LimitTime": 60, "STARTPOSITION": 2, "ICON_WALK": 1, ...},
+//     "begin": [x, y], "end": [x, y],
+//     "platforms": [ {"x": left, "y": bottom, "w": width, "h": height, "hRight": optional,
+//                     "group": "Platforms" | "PlatformsCanDig", ...flag and number properties} ],
+//     "enemies":   [ {"Type": 1, "x": .., "y": .., "LeftLimit": .., "RightLimit": .., "DirectionToRight": true} ],
+//     "obstacles": [ {"Type": -100, "x": .., "y": .., ...} ],
+//     "tutorial":  [ {"Type": 4, "x": .., "y": .., ...} ]
+//   }
+// A platform is the quadrilateral bottom-left, top-left (height h), top-right
+// (height hRight, default h), bottom-right, in that order, as the game expects.
+// Property types follow the game's reading: flags are bool, counts and codes
+// int, positions and distances float.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace assets {
+
+// Answers false with a message when the source lacks what every level needs
+// (begin and end points, a platform) or has malformed entries.
+bool buildLevel(const nlohmann::json& source, std::string& tmx, std::string& error);
+
+}  // namespace assets
