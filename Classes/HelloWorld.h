@@ -313,6 +313,20 @@ public:
 
     // ---- members added by the hero's and the icons' files go below ------
 
+    // -- hero (HelloWorldUpdate.cpp, HelloWorldAnimations.cpp)
+    // Stops the stop action's countdown and hides the hero label (a trigger,
+    // an attack and a climb interrupt a stop).
+    void StopCountDownForStopAction();
+    void DigAnimation();
+    // Sets the hero's main circle to half his box width, then plays the drill.
+    void DrillAnimation();
+    void ClawPrepareAnimation();
+    void ClawFirstAnimation();
+    void ClawSecondAnimation();
+    void ClawThirdAnimation();
+    void ClawFinalAnimation();
+    // -- end of hero members
+
 protected:
     HelloWorld();
 
