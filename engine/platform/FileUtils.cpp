@@ -23,6 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kMaxPlistDepth = 256;
+// libplist copies an object once for every reference to it, so a small
+// binary list whose arrays all point at the next one twice grows to 2^depth
+// nodes. The biggest list of ours has a few ten thousand.
+constexpr uint64_t kMaxPlistNodes = 1000000;
 // Seconds from the Unix epoch to the property-list epoch, 2001-01-01 UTC.
 constexpr long long kPlistEpochOffset = 978307200;
 
@@ -228,10 +232,15 @@ uint64_t bigEndian(const unsigned char* p, size_t size) {
     return v;
 }
 
-// The deepest nesting of arrays, sets and dictionaries of a binary list, by
-// an iterative walk of its object references. Answers false for a list whose
-// tables do not fit the data or whose references form a cycle.
-bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest) {
+struct BinaryShape {
+    size_t depth = 0;    // the deepest nesting of arrays, sets and dictionaries
+    uint64_t nodes = 0;  // as libplist will build them, at most kMaxPlistNodes + 1
+};
+
+// The shape of a binary list, by an iterative walk of its object references.
+// Answers false for a list whose tables do not fit the data, whose
+// references form a cycle, or with a key that libplist cannot take.
+bool binaryShape(const std::vector<unsigned char>& data, BinaryShape& shape) {
     const size_t n = data.size();
     if (n < 8 + 32) return false;
     const unsigned char* trailer = data.data() + n - 32;
@@ -295,19 +304,23 @@ bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest)
         return kind == 0xA || kind == 0xC || kind == 0xD;
     };
 
+    auto addNodes = [](uint64_t a, uint64_t b) { return std::min(a + b, kMaxPlistNodes + 1); };
+
     // Per object: 0 unknown, kOnPath while its references are walked, else
-    // 1 + the nesting found below and including it.
+    // 1 + the nesting found below and including it; and its node count.
     constexpr uint32_t kUnknown = 0;
     constexpr uint32_t kOnPath = std::numeric_limits<uint32_t>::max();
     std::vector<uint32_t> known(objects, kUnknown);
+    std::vector<uint64_t> nodesOf(objects, 0);
     struct Frame {
         uint64_t object, first, count, next;
         uint32_t deepestChild;
+        uint64_t childNodes;
         bool isDictionary;
     };
     std::vector<Frame> path;
     auto enter = [&](uint64_t object) {
-        Frame f{object, 0, 0, 0, 0, false};
+        Frame f{object, 0, 0, 0, 0, 0, false};
         if (!referencesOf(object, f.first, f.count)) return false;
         f.isDictionary = (data[offsetOf(object)] >> 4) == 0xD;
         known[object] = kOnPath;
@@ -319,12 +332,16 @@ bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest)
         Frame& f = path.back();
         if (f.next == f.count) {
             const uint32_t nesting = f.deepestChild + (isContainer(f.object) ? 1 : 0);
+            const uint64_t nodes = addNodes(f.childNodes, 1);
             known[f.object] = nesting + 1;
+            nodesOf[f.object] = nodes;
             path.pop_back();
             if (path.empty()) {
-                deepest = nesting;
+                shape.depth = nesting;
+                shape.nodes = nodes;
             } else {
                 path.back().deepestChild = std::max(path.back().deepestChild, nesting);
+                path.back().childNodes = addNodes(path.back().childNodes, nodes);
             }
             continue;
         }
@@ -335,6 +352,7 @@ bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest)
         if (isKey && !isSafeKey(child)) return false;
         if (known[child] != kUnknown) {
             f.deepestChild = std::max(f.deepestChild, known[child] - 1);
+            f.childNodes = addNodes(f.childNodes, nodesOf[child]);
             continue;
         }
         if (!enter(child)) return false;
@@ -343,13 +361,20 @@ bool binaryNestingDepth(const std::vector<unsigned char>& data, size_t& deepest)
 }
 
 // Whether the list may be handed to libplist; logs why not.
-bool nestingIsSafe(const std::vector<unsigned char>& data, const std::string& what) {
+bool isSafeToParse(const std::vector<unsigned char>& data, const std::string& what) {
     size_t depth = 0;
     if (startsWith(data.data(), data.size(), "bplist00")) {
-        if (!binaryNestingDepth(data, depth)) {
+        BinaryShape shape;
+        if (!binaryShape(data, shape)) {
             log("FileUtils: %s is not a valid binary property list", what.c_str());
             return false;
         }
+        if (shape.nodes > kMaxPlistNodes) {
+            log("FileUtils: the property list %s would expand to more than %llu values; refused", what.c_str(),
+                static_cast<unsigned long long>(kMaxPlistNodes));
+            return false;
+        }
+        depth = shape.depth;
     } else {
         depth = xmlNestingDepth(data);
     }
@@ -372,7 +397,7 @@ plist_t parsePlist(const std::vector<unsigned char>& data, const std::string& wh
         log("FileUtils: %s is too large for a property list", what.c_str());
         return nullptr;
     }
-    if (!nestingIsSafe(data, what)) return nullptr;
+    if (!isSafeToParse(data, what)) return nullptr;
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(data.data()), static_cast<uint32_t>(data.size()), &root);
     if (!root) log("FileUtils: %s is not a valid property list", what.c_str());

@@ -54,9 +54,11 @@ public:
     // Value(int) (Value(double) beyond the int range), reals Value(double),
     // booleans, strings; a date becomes its ISO 8601 UTC text
     // ("2026-12-22T23:31:15Z"), data its base64 text (as it is spelled in an
-    // XML list), a uid its integer. A list nested deeper than 256 levels, and a
-    // binary list whose references form a cycle or with a key holding a NUL
-    // (which libplist would crash on), is refused with a log line.
+    // XML list), a uid its integer. Refused with a log line, before libplist
+    // sees them (it would crash or run out of memory): a list nested deeper
+    // than 256 levels, and a binary list whose references form a cycle, that
+    // shares objects so often that it would expand to more than a million
+    // values, or with a key holding a NUL.
     ValueMap getValueMapFromFile(const std::string& name) const;
     ValueVector getValueVectorFromFile(const std::string& name) const;
     ValueMap getValueMapFromData(const std::vector<unsigned char>& data) const;

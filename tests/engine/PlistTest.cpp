@@ -287,6 +287,37 @@ TEST_F(PlistTest, ListsNestedDeeperThanTheLimitAreRefusedWithoutCrashing) {
     }
 }
 
+// `levels` arrays, each holding the next one twice; the last object is the
+// string "bottom", reached through 2^levels paths.
+Bytes sharedBinary(size_t levels) {
+    std::vector<Bytes> objects;
+    for (size_t i = 0; i < levels; ++i) {
+        Bytes array = {0xA2};
+        putBigEndian(array, i + 1, 4);
+        putBigEndian(array, i + 1, 4);
+        objects.push_back(array);
+    }
+    objects.push_back(bytesOf("\x56" "bottom"));
+    return binaryPlist(objects, 4);
+}
+
+size_t leavesOf(const Value& v) {
+    if (v.getType() != Value::Type::VECTOR) return v.asString() == "bottom" ? 1 : 0;
+    size_t n = 0;
+    for (const Value& child : v.asValueVector()) n += leavesOf(child);
+    return n;
+}
+
+TEST_F(PlistTest, SharedObjectsAreReadAsCopiesUntilTheyWouldExplode) {
+    const ValueVector small = files()->getValueVectorFromData(sharedBinary(5));
+    EXPECT_EQ(leavesOf(Value(small)), 32u);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+
+    // 2^40 values from a file of about 400 bytes.
+    EXPECT_TRUE(files()->getValueVectorFromData(sharedBinary(40)).empty());
+    EXPECT_FALSE(logLines.empty());
+}
+
 // libplist aborts the program on a dictionary key holding a NUL.
 TEST_F(PlistTest, ABinaryKeyHoldingANulIsRefusedWhileAValueHoldingOneIsRead) {
     const Bytes nulKey = binaryPlist({{0xD1, 1, 2}, {0x53, 'a', 0, 'b'}, {0x52, 'o', 'k'}}, 1);
