@@ -89,6 +89,14 @@ int tileFor(const Quad& q, bool top, bool leftEnd, bool rightEnd) {
     return 8;
 }
 
+// Tiled keeps the next free object id in the map header.
+size_t nextObjectId(const json& src) {
+    size_t n = 3 + src["platforms"].size();
+    for (const char* key : {"enemies", "obstacles", "tutorial"})
+        if (src.contains(key)) n += src[key].size();
+    return n;
+}
+
 }  // namespace
 
 bool buildLevel(const json& src, std::string& tmx, std::string& error) {
@@ -139,7 +147,7 @@ bool buildLevel(const json& src, std::string& tmx, std::string& error) {
         o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\""
           << " width=\"" << cols << "\" height=\"" << rows << "\" tilewidth=\"" << kTile << "\" tileheight=\"" << kTile
-          << "\" infinite=\"0\" nextlayerid=\"9\" nextobjectid=\"1000\">\n";
+          << "\" infinite=\"0\" nextlayerid=\"9\" nextobjectid=\"" << nextObjectId(src) << "\">\n";
         o << " <tileset firstgid=\"1\" name=\"ground\" tilewidth=\"64\" tileheight=\"64\" tilecount=\"32\" columns=\"8\">\n"
           << "  <image source=\"" << escape(src.value("tileset", std::string("Tileset.png")))
           << "\" width=\"512\" height=\"256\"/>\n </tileset>\n";
