@@ -181,7 +181,9 @@ TEST_P(RectTextTable, ParsesOnlyFourFiniteNumbersInBraces) {
     const TextCase& c = GetParam();
     Rect out;
     EXPECT_EQ(SpriteFrameCache::parseRect(c.text, out), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(out, c.rect) << c.text;
+    if (c.ok) {
+        EXPECT_EQ(out, c.rect) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, RectTextTable,

@@ -123,7 +123,9 @@ TEST_P(HostilePictureTable, FailsWithALineAndNoPixels) {
     EXPECT_TRUE(logs.contains(c.logFragment)) << c.file;
     Texture2D* texture = cache()->addImage(c.file);
     EXPECT_EQ(texture != nullptr, c.textureMade) << c.file;
-    if (texture) EXPECT_TRUE(texture->getPixels().empty());
+    if (texture) {
+        EXPECT_TRUE(texture->getPixels().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostilePictureTable,
