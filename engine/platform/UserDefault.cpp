@@ -231,6 +231,14 @@ void UserDefault::setStorageDirectory(const std::string& directory) {
     load();
 }
 
+void UserDefault::reset() {
+    _directory = ".";
+    _entries.clear();
+    _loaded = false;
+    _saved = true;
+    _asidePending = false;
+}
+
 std::string UserDefault::getStoreFilePath() const {
     return (fs::path(_directory) / storeFileName()).string();
 }

@@ -66,6 +66,10 @@ public:
 
     static const char* storeFileName() { return "UserDefault.json"; }
 
+    // Forgets the store without touching the disk: back to the current
+    // directory, read again on next use. For tests.
+    void reset();
+
 private:
     void ensureLoaded() const;
     void load();

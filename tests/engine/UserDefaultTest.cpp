@@ -49,6 +49,7 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(previous);
+        store()->reset();
         std::error_code ignored;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(dir, ignored);
