@@ -295,11 +295,11 @@ void drawBiped(cairo_t* cr, const Look& look, double w, double h, const Motion& 
     const Rgb body = flashed(colour(look.body), m);
     const Rgb accent = flashed(colour(look.accent), m);
     const double hipY = ground - 30 * u + m.bob * u;
-    const double legW = 7 * u;
+    const double legW = 8.5 * u;
     // Legs: back, then front.
     for (int side = 0; side < 2; ++side) {
         const double a = (side ? 0.5 : -0.5) * m.stride;
-        const double hx = cx + (side ? 3 : -3) * u;
+        const double hx = cx + (side ? 5 : -5) * u;
         const double kx = hx + 15 * u * std::sin(a), ky = hipY + 15 * u * std::cos(a);
         const double fx = kx + 14 * u * std::sin(a * 0.3), fy = std::min(ground - 2 * u, ky + 14 * u);
         const Rgb legC = side ? accent : darker(accent, 0.25);
@@ -314,12 +314,12 @@ void drawBiped(cairo_t* cr, const Look& look, double w, double h, const Motion& 
     // Back arm.
     limb(cr, -2 * u, -28 * u, -6 * u - 6 * u * std::sin(m.arm * 0.5), -12 * u, 5 * u, darker(body, 0.25));
     // Torso.
-    roundRect(cr, -12 * u, -38 * u, 24 * u, 40 * u, 9 * u);
+    roundRect(cr, -15 * u, -38 * u, 30 * u, 40 * u, 11 * u);
     fillOutline(cr, body, 2 * u);
-    roundRect(cr, -8 * u, -34 * u, 7 * u, 30 * u, 3 * u);
+    roundRect(cr, -10 * u, -34 * u, 8 * u, 30 * u, 3 * u);
     setColour(cr, lighter(body, 0.25));
     cairo_fill(cr);
-    cairo_rectangle(cr, -12 * u, -6 * u, 24 * u, 5 * u);
+    cairo_rectangle(cr, -14.5 * u, -6 * u, 29 * u, 5 * u);
     setColour(cr, accent);
     cairo_fill(cr);
     if (look.head == Head::Bandage) {
@@ -332,13 +332,13 @@ void drawBiped(cairo_t* cr, const Look& look, double w, double h, const Motion& 
         }
     }
     // Head.
-    drawHead(cr, look, 2 * u, -50 * u, 15 * u, m);
+    drawHead(cr, look, 2 * u, -51 * u, 16 * u, m);
     // Front arm with its weapon.
     const double sx = 3 * u, sy = -30 * u;
     const double hx = sx + 15 * u * std::sin(m.arm), hy = sy + 15 * u * std::cos(m.arm);
-    limb(cr, sx, sy, hx, hy, 5.5 * u, body);
+    limb(cr, sx, sy, hx, hy, 7 * u, body);
     drawWeapon(cr, look.weapon, hx, hy, m.arm, u, m);
-    circlePath(cr, hx, hy, 3.2 * u);
+    circlePath(cr, hx, hy, 3.8 * u);
     fillOutline(cr, look.head == Head::Hood ? colour("skin") : body, 1.2 * u);
     cairo_restore(cr);
 }

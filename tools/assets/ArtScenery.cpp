@@ -795,6 +795,10 @@ void artTileset(cairo_t* cr, const Item& item) {
                 cairo_rectangle(cr, x, y, t, 20);
                 setColour(cr, top);
                 cairo_fill(cr);
+                cairo_rectangle(cr, x, y + 4, t, 6);
+                setColour(cr, lighter(top, 0.3));
+                cairo_fill(cr);
+                setColour(cr, top);
                 for (double bx = x + 4; bx < x + t; bx += 12) {
                     cairo_move_to(cr, bx, y + 20);
                     cairo_line_to(cr, bx + 6, y + 28);
