@@ -143,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TimerCase{1.0f, Scheduler::REPEAT_FOREVER, 0.0f, 185, {60, 120, 180}},       // the level clock
         TimerCase{0.25f, Scheduler::REPEAT_FOREVER, 0.0f, 61, {15, 30, 45, 60}},
+        TimerCase{0.4f, Scheduler::REPEAT_FOREVER, 0.0f, 97, {24, 48, 72, 96}},       // the loading dots
         TimerCase{0.0f, 0, 0.5f, 100, {30}},                                          // a one-shot
         TimerCase{0.0f, 0, 0.0f, 5, {1}},                                             // one-shot without delay
         TimerCase{0.5f, 2, 1.0f, 200, {60, 90, 120}},                                 // delay, then 2 repeats
