@@ -325,6 +325,18 @@ public:
     void ClawSecondAnimation();
     void ClawThirdAnimation();
     void ClawFinalAnimation();
+    // The update's steps: the contact rules for every pair and piece (false
+    // when the update must end this frame), then the bodies' nodes placed and
+    // the walking and running speeds kept.
+    bool ApplyContactRules();
+    bool ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    void KillHeroAtLanding();
+    void PlaceBodiesAndKeepPace();
+    void KeepHeroPace();
+    // Seams for the claw (tag 9) and for dig and drill, whose rules come with
+    // their own work; false from the dig and drill rules ends the update.
+    void ClawContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    bool DigAndDrillContactRules(Platform* platform);
     // -- end of hero members
 
 protected:
