@@ -475,7 +475,22 @@ private:
         return s;
     }
 
+    // Requests for frames the run never reached are reported, not dropped silently.
+    void reportUnreached() {
+        for (const ScreenshotRequest& r : _o.screenshots) {
+            if (r.frame >= _frame) std::fprintf(_err, "brambleway: --screenshot-at %ld: the run ended at frame %ld\n", r.frame, _frame);
+        }
+        for (long f : _o.dumps) {
+            if (f >= _frame) std::fprintf(_err, "brambleway: --dump-at %ld: the run ended at frame %ld\n", f, _frame);
+        }
+        for (size_t i = _next; i < _scenario.commands.size(); ++i) {
+            std::fprintf(_err, "brambleway: scenario %s line %d: not run, the run ended at frame %ld\n",
+                         _o.scriptPath.c_str(), _scenario.commands[i].line, _frame);
+        }
+    }
+
     Failure checkExpectation() {
+        reportUnreached();
         if (_o.json) printJsonLine(_out, stateJson(state()));
         if (_scenario.expect == Expectation::None) return {};
         LevelOutcome outcome;
