@@ -116,6 +116,18 @@ TEST_F(DirectorTest, ReplaceSceneWithoutAFadeSwitchesInTheSameFrame) {
     EXPECT_TRUE(next->isRunning());
 }
 
+TEST_F(DirectorTest, OnlyTheLastOfTwoReplacementsInOneFrameRuns) {
+    director()->runWithScene(ProbeScene::create(&journal, "old"));
+    director()->replaceScene(ProbeScene::create(&journal, "skipped"));
+    ProbeScene* last = ProbeScene::create(&journal, "last");
+    director()->replaceScene(last);
+    journal.clear();
+    stepFrames(1);
+    EXPECT_EQ(director()->getRunningScene(), last);
+    EXPECT_EQ(journal, (std::vector<std::string>{"leaving old", "exit old", "cleanup old", "enter last",
+                                                 "entered last"}));
+}
+
 struct FadeCase {
     float seconds;
     int framesUntilIncomingRuns;  // at 60 frames a second, counted after the switch frame

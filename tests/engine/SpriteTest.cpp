@@ -87,6 +87,13 @@ TEST_F(SpriteTest, ARotatedFrameIsTurnedBackUpright) {
     expectQuad(quadOf(sprite), {{0, 0, 0, 0.25f}, {3, 0, 0, 0.625f}, {0, 2, 0.25f, 0.25f}, {3, 2, 0.25f, 0.625f}});
 }
 
+TEST_F(SpriteTest, FlippingARotatedFrameMirrorsTheUprightPicture) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("turned.png");
+    sprite->setFlippedX(true);
+    // The upright picture's left and right columns trade places.
+    expectQuad(quadOf(sprite), {{0, 0, 0, 0.625f}, {3, 0, 0, 0.25f}, {0, 2, 0.25f, 0.625f}, {3, 2, 0.25f, 0.25f}});
+}
+
 TEST_F(SpriteTest, CornersCarryTheDisplayedColourAndOpacity) {
     RefPtr<Sprite> parent(Sprite::create());
     Sprite* sprite = Sprite::createWithSpriteFrameName("whole.png");
