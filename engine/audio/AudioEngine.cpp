@@ -3,19 +3,22 @@
 namespace engine {
 
 namespace {
+// Plays nothing; active until a backend installs its engine, and again after
+// setInstance(nullptr).
+RecordingAudioEngine& fallback() {
+    static RecordingAudioEngine engine;
+    return engine;
+}
+
 AudioEngine*& installed() {
-    static RecordingAudioEngine fallback;
-    static AudioEngine* engine = &fallback;
+    static AudioEngine* engine = &fallback();
     return engine;
 }
 }  // namespace
 
 AudioEngine* AudioEngine::getInstance() { return installed(); }
 
-void AudioEngine::setInstance(AudioEngine* engine) {
-    static RecordingAudioEngine fallback;
-    installed() = engine ? engine : &fallback;
-}
+void AudioEngine::setInstance(AudioEngine* engine) { installed() = engine ? engine : &fallback(); }
 
 void RecordingAudioEngine::preloadEffect(const std::string& path) { _calls.push_back("preloadEffect " + path); }
 
