@@ -21,23 +21,25 @@
 // Sizes: getWinSize() and getVisibleSize() are the GLView's visible design
 // size (zero without a view); getFrameSize() is the window in pixels.
 //
+// The scheduler, action manager and event dispatcher headers come with this
+// one, since callers reach them through the director.
+//
 // Tests call reset() to start from a clean engine. Do not delete the
 // director; there is one for the process.
 #pragma once
 
 #include <memory>
 
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Scheduler.h"
 #include "engine/base/Types.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-class ActionManager;
-class EventDispatcher;
 class GLView;
-class RenderDevice;
 class Scene;
-class Scheduler;
 class TextureCache;
 
 class Director {
