@@ -134,6 +134,24 @@ engine::SpriteFrame* loadFrame(const std::string& name) {
 
 // ---------------------------------------------------------------- catalogue
 
+bool catalogued(const std::string& name) {
+    const Catalogue& c = catalogue();
+    auto in = [&](const std::vector<Item>& items) {
+        // A name the code formats ("Water_1_%d.png") is covered when some
+        // catalogued name is an instance of it.
+        return std::any_of(items.begin(), items.end(), [&](const Item& i) {
+            return i.name == name || i.params.value("name", "") == name || assets::matchesPattern(name, i.name);
+        });
+    };
+    for (const assets::Atlas& a : c.atlases)
+        if (a.plist == name || in(a.frames)) return true;
+    if (name == c.listOfAtlases) return true;
+    if (std::find(c.removedOnly.begin(), c.removedOnly.end(), name) != c.removedOnly.end()) return true;
+    return in(c.pictures) || in(c.fonts) || in(c.ttfs) || in(c.particles) || in(c.skeletons) || in(c.sounds) ||
+           in(c.music) || in(c.levels);
+}
+
+
 TEST(AssetCatalogue, NamesEveryFrameOnceAcrossAllAtlases) {
     // A frame defined in two atlases would be replaced by whichever loads
     // last, and removing one atlas (help, world map) would take it away from
@@ -163,6 +181,11 @@ TEST(AssetCatalogue, ExpandsNumberedFamiliesIntoEveryName) {
     EXPECT_TRUE(assets::matchesPattern("Teleport_Symbol_%d_%d.png", "Teleport_Symbol_1_4.png"));
     EXPECT_FALSE(assets::matchesPattern("Walk%d.png", "Walk.png"));
     EXPECT_FALSE(assets::matchesPattern("Walk%d.png", "Walk1.pngx"));
+    EXPECT_TRUE(catalogued("Water_3_%d.png"));
+    EXPECT_TRUE(catalogued("story_%i.png"));
+    EXPECT_TRUE(catalogued("Sound/sfx_win.ogg"));
+    EXPECT_FALSE(catalogued("Walk%d.jpg"));
+    EXPECT_FALSE(catalogued("Sound/sfx_draw.ogg"));
 }
 
 // ---------------------------------------------------------------- atlases
@@ -743,22 +766,6 @@ TEST(LevelBuilderSource, RefusesALevelWithoutBeginEndOrPlatforms) {
 }
 
 // ---------------------------------------------------------------- names in the code
-
-bool catalogued(const std::string& name) {
-    const Catalogue& c = catalogue();
-    auto in = [&](const std::vector<Item>& items) {
-        return std::any_of(items.begin(), items.end(), [&](const Item& i) {
-            return i.name == name || assets::matchesPattern(i.params.value("name", ""), name) ||
-                   i.params.value("name", "") == name;
-        });
-    };
-    for (const assets::Atlas& a : c.atlases)
-        if (a.plist == name || in(a.frames)) return true;
-    if (name == c.listOfAtlases) return true;
-    if (std::find(c.removedOnly.begin(), c.removedOnly.end(), name) != c.removedOnly.end()) return true;
-    return in(c.pictures) || in(c.fonts) || in(c.ttfs) || in(c.particles) || in(c.skeletons) || in(c.sounds) ||
-           in(c.music) || in(c.levels);
-}
 
 TEST(AssetCatalogue, CoversEveryAssetNameTheGameCodeSpellsOut) {
     // Every quoted file name in the game's sources, numbered formats included
