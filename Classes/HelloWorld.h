@@ -146,6 +146,14 @@ public:
     void CheckResult(float dt);
     void CheckGameOver(float dt);
     void EndGame();
+    // The outcome timers (CheckResult, CheckGameOver) run on the HUD layer:
+    // the scene itself is paused when a level ends, and a paused node's
+    // timers wait. A second call before the first fired replaces it.
+    void ScheduleCheckResult(float delaySeconds);
+    void ScheduleCheckGameOver(float delaySeconds);
+    // Seams for the result and pause screens, which come later: they log.
+    void ShowResultScreen();
+    void ShowPauseScreen(bool fromButton);
     void ButtonPausePress(engine::Ref* sender);
     void UnPause(engine::Ref* object);
     void PauseGameFromBackground(engine::Ref* object);
@@ -197,12 +205,17 @@ public:
 
     // ---- dock, touches, placement, trigger (HelloWorldIcons.cpp) ---------
     void CreateUI();
+    // Called by CreateGame: the placed and dock icon lists, each with the
+    // placeholder attack icon of code 1 at index 0.
+    void CreateIconLists();
     ActionIcon* CreateActionIcon(int code, int capacity, const engine::Vec2& position);
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void CheckAndRunAction(float dt);
+    // Total capacity minus the capacities left in the dock.
+    int CountUsedActions() const;
     void ChangeFlagCanTakeActionIcon(float dt);
 
     // ---- read-only views for tests and the host program ------------------
@@ -250,6 +263,7 @@ public:
     engine::Label* m_lifeLabel = nullptr;
     engine::Sprite* m_startBoard = nullptr;
     engine::Label* m_countDownLabel = nullptr;
+    engine::Node* m_startButton = nullptr;
     engine::EventListenerTouchAllAtOnce* m_touchListener = nullptr;
 
     // Lists (index 0 is a placeholder where the table says so).
@@ -258,7 +272,7 @@ public:
     engine::RefVector<ActionIcon> m_placedIcons;       // placeholder: attack icon, code 1
     engine::RefVector<ActionIcon> m_dockIcons;         // the same placeholder
     engine::RefVector<engine::Node> m_enemies;         // placeholder: an empty sprite
-    engine::RefVector<CheckPoint> m_checkPoints;       // world 0 only, no placeholder
+    engine::RefVector<engine::Node> m_checkPoints;     // world 0 only, no placeholder: CheckPoint nodes
     CheckPoint* m_currentCheckPoint = nullptr;
     std::vector<MovingPlat> m_movingPlats;
 
@@ -287,6 +301,7 @@ public:
     int m_minutes = 0;
     int m_totalSeconds = 0;
     bool m_paused = false;
+    bool m_outcomeRecorded = false;   // a win or a loss has been written to the game state
 
     // Shield.
     bool m_shieldUp = false;
