@@ -1,6 +1,7 @@
 #include "engine/base/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/text/BMFontConfiguration.h"
 
 namespace engine {
 
@@ -179,6 +181,8 @@ void Director::reset() {
     _eventDispatcher.reset(new EventDispatcher());
     NotificationCenter::getInstance()->purge();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
+    AnimationCache::destroyInstance();
+    BMFontConfiguration::purgeCache();
     AutoreleasePool::getInstance()->clear();
     _textureCache->removeAllTextures();
     setOpenGLView(nullptr);
