@@ -474,10 +474,11 @@ void artPriceTable(cairo_t* cr, const Item& item) {
             coinAt(cr, 50, y + rowH / 2, rowH * 0.25);
         else
             heartAt(cr, 50, y + rowH / 2, rowH * 0.24);
-        drawText(cr, rows[i][0], w * 0.3, y + rowH / 2, rowH * 0.32, colour("brownDark"), colour("cream"), 1,
-                 w * 0.3);
-        drawText(cr, rows[i].size() > 1 ? rows[i][1] : "", w * 0.52, y + rowH / 2, rowH * 0.28, colour("earth"),
-                 colour("cream"), 1, w * 0.24);
+        // Amount, then price; the right third stays free for the buy buttons.
+        drawText(cr, rows[i][0], w * 0.25, y + rowH / 2, rowH * 0.32, colour("brownDark"), colour("cream"), 1,
+                 w * 0.24);
+        drawText(cr, rows[i].size() > 1 ? rows[i][1] : "", w * 0.52, y + rowH / 2, rowH * 0.26, colour("earth"),
+                 colour("cream"), 1, w * 0.2);
     }
 }
 
