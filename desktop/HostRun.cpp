@@ -161,8 +161,8 @@ private:
     Failure resolveLevel() {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         std::error_code ec;
-        // A name in the asset pack first, then a file path of the user's.
-        if (!files->fullPathForFilename(_o.levelPath).empty()) {
+        // A relative name in the asset pack first, then a file path of the user's.
+        if (fs::path(_o.levelPath).is_relative() && !files->fullPathForFilename(_o.levelPath).empty()) {
             _levelMap = _o.levelPath;
             return {};
         }
