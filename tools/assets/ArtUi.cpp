@@ -678,14 +678,40 @@ void artHelpPage(cairo_t* cr, const Item& item) {
     cairo_rectangle(cr, 32, 70 + h * 0.38, w - 64, h * 0.12 - 2);
     setColour(cr, colour("leaf"));
     cairo_fill(cr);
-    Item icon;
-    icon.art = "icon";
-    icon.width = icon.height = 80;
-    icon.params = {{"motif", motifs[i]}};
-    cairo_save(cr);
-    cairo_translate(cr, w * 0.62, 70 + h * 0.38 - 80);
-    drawArt(cr, icon);
-    cairo_restore(cr);
+    // The page's subject at the right: an icon, or the hazard, enemy or reward it is about.
+    const double ground = 70 + h * 0.38;
+    Item subject;
+    subject.params = {{"motif", motifs[i]}};
+    subject.art = "icon";
+    subject.width = subject.height = 80;
+    if (i == 4) {
+        subject.art = "mine";
+        subject.width = 64;
+        subject.height = 44;
+    } else if (i == 5) {
+        subject.art = "enemy";
+        subject.width = 64;
+        subject.height = 72;
+        subject.params = {{"kind", "Tiny"}, {"anim", "walk"}};
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.62 + 64, 0);
+        cairo_scale(cr, -1, 1);  // facing the hero
+        cairo_translate(cr, -(w * 0.62), 0);
+    }
+    if (i == 7) {
+        for (int k = 0; k < 3; ++k) {
+            starPath(cr, w * (0.58 + 0.1 * k), ground - 50 - (k == 1 ? 14 : 0), 20, 9);
+            fillOutline(cr, colour("yellow"), 3);
+        }
+    } else if (i == 8) {
+        heartAt(cr, w * 0.6, ground - 40, 22);
+        coinAt(cr, w * 0.75, ground - 40, 22);
+    } else {
+        if (i != 5) cairo_save(cr);
+        cairo_translate(cr, w * 0.62, ground - subject.height);
+        drawArt(cr, subject);
+        cairo_restore(cr);
+    }
     Item hero;
     hero.art = "hero";
     hero.width = 64;
@@ -694,7 +720,7 @@ void artHelpPage(cairo_t* cr, const Item& item) {
     hero.count = 8;
     hero.params = {{"pose", "walk"}};
     cairo_save(cr);
-    cairo_translate(cr, w * 0.25, 70 + h * 0.38 - 76 + 6);
+    cairo_translate(cr, w * 0.25, ground - 76 + 6);
     drawArt(cr, hero);
     cairo_restore(cr);
     drawText(cr, titles[i], w / 2, 40, 34, colour("brownDark"), colour("cream"), 2, w - 40);
