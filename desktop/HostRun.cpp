@@ -61,8 +61,22 @@ constexpr int kScriptFinger = 0;
 // the level's own ten-minute clock bounds it, this only guards a game that
 // never decides (ten minutes and a half at 60 frames a second).
 constexpr long kLevelFrameCap = 37800;
+// The atlases a normal start has loaded by the time a level opens, in the
+// order the screens load them: the loading screen (its own picture, then its
+// list), the main menu, the tutorial's (loaded by Play until the tutorial is
+// done), the world map's lasting one and the level select's. The map's
+// animation atlas is left out: the map drops it again when it closes.
 constexpr const char* kAtlasList = "Data/ListOfAtlases.plist";
 constexpr const char* kLoadingAtlas = "StoryBoard/spritesheet_bg_story_1.plist";
+constexpr const char* kAtlasesAfterTheList[] = {
+    "MainMenu_New/Animation/MainScene.plist", "Idle/Idle.plist",
+    "UI_New/UI.plist", "UI_New/Payment.plist",
+    "StoryBoard/spritesheet_bg_story_0.plist", "StoryBoard/spritesheet_bg_story_1.plist",
+    "shield_broken/BrokenPack0.plist", "shield_broken/BrokenPack1.plist",
+    "shield/Shield.plist", "Animation/MC/MCAnimation.plist",
+    "Animation/MC/Smoke.plist", "Animation/Enemy_World_1/World_1_EnemyAnimation.plist",
+    "Tutorial/Tutorial.plist", "UI_New/UI_1.plist",
+};
 
 struct Failure {
     int status = 0;
@@ -235,6 +249,9 @@ private:
         frames->addSpriteFramesWithFile(kLoadingAtlas);
         for (const engine::Value& v : engine::FileUtils::getInstance()->getValueVectorFromFile(kAtlasList)) {
             if (v.getType() == engine::Value::Type::STRING) frames->addSpriteFramesWithFile(v.asString());
+        }
+        for (const char* atlas : kAtlasesAfterTheList) {
+            if (!frames->isSpriteFramesWithFileLoaded(atlas)) frames->addSpriteFramesWithFile(atlas);
         }
         engine::Scene* scene = hooks.createLevelScene(_levelMap, _o.world.value_or(-1), _o.levelId.value_or(-1));
         if (!scene) return {2, "--level: the map '" + _o.levelPath + "' cannot be played"};
