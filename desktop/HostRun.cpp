@@ -272,14 +272,30 @@ private:
                 case engine::SdlInputEvent::Kind::BackKey:
                     if (e.pressed) _runner->keyBack();
                     break;
-                case engine::SdlInputEvent::Kind::Background: _runner->enterBackground(); break;
-                case engine::SdlInputEvent::Kind::Foreground: _runner->enterForeground(); break;
+                case engine::SdlInputEvent::Kind::Background: background(); break;
+                case engine::SdlInputEvent::Kind::Foreground: foreground(); break;
                 case engine::SdlInputEvent::Kind::Resized: resize(); break;
-                case engine::SdlInputEvent::Kind::Quit: return false;
+                case engine::SdlInputEvent::Kind::Quit:
+                    // A phone sends an app to the background before it is closed,
+                    // and the game saves its lives countdown there: so do we.
+                    background();
+                    return false;
             }
         }
 #endif
         return true;
+    }
+
+    void background() {
+        if (_inBackground) return;
+        _inBackground = true;
+        _runner->enterBackground();
+    }
+
+    void foreground() {
+        if (!_inBackground) return;
+        _inBackground = false;
+        _runner->enterForeground();
     }
 
     void resize() {
@@ -373,8 +389,8 @@ private:
                 break;
             }
             case ScenarioOp::KeyBack: _runner->keyBack(); break;
-            case ScenarioOp::Background: _runner->enterBackground(); break;
-            case ScenarioOp::Foreground: _runner->enterForeground(); break;
+            case ScenarioOp::Background: background(); break;
+            case ScenarioOp::Foreground: foreground(); break;
             case ScenarioOp::AdvanceClock: _advanced += c.seconds; break;
             case ScenarioOp::TapStart: {
                 engine::Node* button = hooks.startButton ? hooks.startButton() : nullptr;
@@ -548,6 +564,7 @@ private:
     std::string _levelMap;
     long _frame = 0;
     double _advanced = 0;  // seconds added by advance-clock
+    bool _inBackground = false;
     std::chrono::steady_clock::time_point _nextDue;
 
     AppDelegate _app;
