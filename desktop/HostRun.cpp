@@ -98,7 +98,6 @@ void printJsonLine(std::FILE* out, const nlohmann::ordered_json& j) {
     std::fflush(out);
 }
 
-
 class GameRun {
 public:
     GameRun(const RunOptions& options, std::FILE* out, std::FILE* err) : _o(options), _out(out), _err(err) {}
@@ -212,7 +211,10 @@ private:
         if (!_runner->launch()) return {3, "the game refused to launch"};
         // The runner draws into a counting device; a window draws for real.
 #ifdef BRAMBLEWAY_HAVE_SDL
-        if (_window) director->setRenderDevice(_window->getDevice());
+        if (_window) {
+            director->setRenderDevice(_window->getDevice());
+            resize();  // the window may have more pixels than asked for (high density screens)
+        }
 #endif
         if (!_levelMap.empty()) {
             Failure f = startLevel();
