@@ -2,8 +2,9 @@
 // look into it: for --level, the level commands of a scenario (tap-start,
 // place), --trace and the level fields of --json.
 //
-// The game fills them in from a game-side file (a static registrar linked
-// into the host program), for example:
+// The game fills them in from Classes/LevelHostBridge.cpp, which the host
+// program compiles in (see desktop/CMakeLists.txt) so that a registrar that
+// nothing calls still runs, for example:
 //
 //   static const bool registered = [] {
 //       host::LevelHooks& h = host::levelHooks();
