@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureCrypto.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -39,6 +41,17 @@ using assets::Catalogue;
 using assets::Item;
 
 const std::string kPack = BRAMBLEWAY_ASSET_PACK;
+
+// The build encrypts the pack's pictures with its texture key unless told not to.
+#ifdef BRAMBLEWAY_PACK_KEY_WORDS
+const bool kPackEncrypted = true;
+const uint32_t kPackKey[4] = {BRAMBLEWAY_PACK_KEY_WORDS};
+const char* const kPackKeyText = BRAMBLEWAY_PACK_KEY_TEXT;
+#else
+const bool kPackEncrypted = false;
+const uint32_t kPackKey[4] = {0, 0, 0, 0};
+const char* const kPackKeyText = "";
+#endif
 
 const Catalogue& catalogue() {
     static Catalogue c;
@@ -56,10 +69,12 @@ protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->setResourceRoot(kPack);
         engine::FileUtils::getInstance()->setSearchPaths({""});
+        if (kPackEncrypted) engine::TextureCrypto::setKey(kPackKey);
         _previousSink = engine::setLogSink([this](const std::string& line) { _log.push_back(line); });
     }
     void TearDown() override {
         engine::setLogSink(_previousSink);
+        engine::TextureCrypto::clearKey();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::BMFontConfiguration::purgeCache();
         engine::Director::getInstance()->reset();
@@ -303,6 +318,38 @@ TEST_F(AssetPack, HoldsEveryPictureFileAtItsCataloguedSize) {
         std::string why;
         EXPECT_TRUE(looksDrawn(all, why)) << p.name << " is " << why;
     }
+}
+
+TEST_F(AssetPack, SealsEveryPictureWithTheBuildKeyButTheTilesetsTiledReads) {
+    if (!kPackEncrypted) GTEST_SKIP() << "this build writes a plain pack";
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::vector<std::string> sealed;
+    for (const assets::Atlas& a : catalogue().atlases) sealed.push_back(a.page);
+    for (const Item& p : catalogue().pictures) {
+        const std::vector<unsigned char> data = bytesOf(kPack + "/" + p.name);
+        if (!p.params.value("plain", false)) {
+            sealed.push_back(p.name);
+            continue;
+        }
+        ASSERT_GT(data.size(), 8u) << p.name;
+        EXPECT_EQ(data[1], 'P') << p.name << " must stay a plain PNG";
+    }
+    for (const std::string& name : sealed) {
+        const std::vector<unsigned char> data = bytesOf(kPack + "/" + name);
+        ASSERT_TRUE(engine::TextureCrypto::isEncrypted(data)) << name;
+        std::vector<unsigned char> plain;
+        ASSERT_TRUE(engine::TextureCrypto::decrypt(data, plain)) << name;
+        const bool png = plain.size() > 4 && plain[1] == 'P' && plain[2] == 'N' && plain[3] == 'G';
+        const bool jpg = plain.size() > 3 && plain[0] == 0xff && plain[1] == 0xd8;
+        EXPECT_TRUE(png || jpg) << name << " does not hold a picture";
+    }
+    // Without the key nothing decodes: the sealed pages are not plain pictures.
+    engine::TextureCrypto::clearKey();
+    EXPECT_EQ(engine::Texture2D::createWithFile(kPack + "/ActionIcon/ActionIcon.png"), nullptr);
+    EXPECT_NE(logText(), "");
 }
 
 // ---------------------------------------------------------------- play geometry
@@ -610,7 +657,8 @@ std::map<std::string, std::string> readTree(const fs::path& root) {
 int runGenerator(const fs::path& out) {
     const std::string command = std::string("'") + BRAMBLEWAY_ASSET_GENERATOR + "' --catalogue '" +
                                 BRAMBLEWAY_ASSET_CATALOGUE + "' --out '" + out.string() + "' --fonts '" +
-                                BRAMBLEWAY_FONT_DIR + "' > /dev/null";
+                                BRAMBLEWAY_FONT_DIR + "'" + (kPackEncrypted ? std::string(" --key ") + kPackKeyText : "") +
+                                " > /dev/null";
     return std::system(command.c_str());
 }
 

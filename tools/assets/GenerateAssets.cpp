@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +29,7 @@
 #include "SkeletonWriter.h"
 #include "SoundSynth.h"
 #include "Style.h"
+#include "engine/platform/TextureCrypto.h"
 
 namespace {
 
@@ -103,6 +106,32 @@ bool copyTtf(const Item& item, const std::string& fontDir, const std::string& ro
     return !ec || fail("cannot copy " + source + " to " + target);
 }
 
+// Encrypts every picture of the pack in place with the build's texture key,
+// except the ones the catalogue marks "plain" (tilesets, which the Tiled
+// editor must read as well). Files already in the container are left alone,
+// so a pack written over an older one is never encrypted twice.
+bool encryptPictures(const Catalogue& c, const std::string& root, const engine::TextureCrypto::Key& key) {
+    std::set<std::string> plain;
+    for (const Item& p : c.pictures)
+        if (p.params.value("plain", false)) plain.insert(p.name);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string ext = e.path().extension().string();
+        if (!e.is_regular_file() || (ext != ".png" && ext != ".jpg")) continue;
+        const std::string name = std::filesystem::relative(e.path(), root).generic_string();
+        if (plain.count(name)) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        if (engine::TextureCrypto::isEncrypted(data)) continue;
+        std::vector<unsigned char> sealed;
+        if (!engine::TextureCrypto::encrypt(data, sealed, key)) return fail("cannot encrypt " + name);
+        std::ofstream out(e.path(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
+        if (!out) return fail("cannot write " + name);
+    }
+    return true;
+}
+
 // Runs the jobs on up to `threads` threads; answers whether all succeeded.
 bool runAll(std::vector<std::function<bool()>>& jobs, unsigned threads) {
     std::atomic<size_t> next{0};
@@ -122,18 +151,22 @@ bool runAll(std::vector<std::function<bool()>>& jobs, unsigned threads) {
 
 int main(int argc, char** argv) {
     std::string cataloguePath = "catalogue.json", root = "Resources",
-                fontDir = "/usr/share/fonts/truetype/dejavu", levelDir;
+                fontDir = "/usr/share/fonts/truetype/dejavu", levelDir, keyText;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--catalogue") cataloguePath = argv[i + 1];
         else if (a == "--out") root = argv[i + 1];
         else if (a == "--fonts") fontDir = argv[i + 1];
         else if (a == "--levels") levelDir = argv[i + 1];
+        else if (a == "--key") keyText = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: %s --catalogue FILE --out DIR [--fonts DIR] [--levels DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --catalogue FILE --out DIR [--fonts DIR] [--levels DIR] [--key W0,W1,W2,W3]\n", argv[0]);
             return 2;
         }
     }
+    engine::TextureCrypto::Key key{};
+    if (!keyText.empty() && !engine::TextureCrypto::parseKey(keyText, key))
+        return fail("--key wants four 32-bit words, W0,W1,W2,W3"), 2;
     const auto started = std::chrono::steady_clock::now();
     Catalogue catalogue;
     std::string error;
@@ -163,7 +196,8 @@ int main(int argc, char** argv) {
     for (const std::string& l : levelSources) jobs.push_back([&l, &root] { return buildLevelSource(l, root); });
 
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    const bool ok = runAll(jobs, threads);
+    bool ok = runAll(jobs, threads);
+    if (ok && !keyText.empty()) ok = encryptPictures(catalogue, root, key);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("brambleway_assets: %s %zu jobs in %.1f s on %u threads into %s\n", ok ? "wrote" : "FAILED",

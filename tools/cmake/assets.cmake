@@ -17,9 +17,12 @@ target_link_libraries(asset_catalogue PUBLIC nlohmann_json::nlohmann_json)
 
 # The generator runs on every clean build, so it is always optimised and never
 # instrumented, whatever the build type (the sanitizers would make it crawl).
+# It seals the pictures with the engine's own texture container code, built
+# into the tool from the same sources.
 file(GLOB ASSET_TOOL_SOURCES CONFIGURE_DEPENDS ${ASSET_TOOL_DIR}/*.cpp)
-add_executable(brambleway_assets ${ASSET_TOOL_SOURCES})
-target_include_directories(brambleway_assets PRIVATE ${ASSET_TOOL_DIR})
+add_executable(brambleway_assets ${ASSET_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/engine/platform/TextureCrypto.cpp
+               ${PROJECT_SOURCE_DIR}/engine/base/Log.cpp)
+target_include_directories(brambleway_assets PRIVATE ${ASSET_TOOL_DIR} ${PROJECT_SOURCE_DIR})
 target_compile_options(brambleway_assets PRIVATE -O2 -fno-sanitize=all)
 target_link_options(brambleway_assets PRIVATE -fno-sanitize=all)
 target_link_libraries(brambleway_assets PRIVATE nlohmann_json::nlohmann_json PkgConfig::ASSET_TOOL_DEPS PNG::PNG
@@ -29,12 +32,20 @@ target_link_libraries(brambleway_assets PRIVATE nlohmann_json::nlohmann_json Pkg
 # Level sources (tools/assets/levels/*.json) are built into their map files.
 set(ASSET_LEVEL_DIR ${ASSET_TOOL_DIR}/levels)
 file(GLOB ASSET_LEVEL_SOURCES CONFIGURE_DEPENDS ${ASSET_LEVEL_DIR}/*.json)
+# The pack's pictures are encrypted with the build's texture key, which the
+# game hands to the engine at launch; tilesets stay plain for the Tiled editor.
+option(BRAMBLEWAY_ENCRYPT_TEXTURES "Encrypt the asset pack's pictures with the texture key" ON)
+string(REPLACE ";" "," ASSET_TEXTURE_KEY_WORDS "${BRAMBLEWAY_TEXTURE_KEY}")
+set(ASSET_KEY_ARGS)
+if(BRAMBLEWAY_ENCRYPT_TEXTURES)
+  set(ASSET_KEY_ARGS --key ${ASSET_TEXTURE_KEY_WORDS})
+endif()
 set(ASSET_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
 set(ASSET_PACK_STAMP ${PROJECT_BINARY_DIR}/asset_pack.stamp)
 add_custom_command(
   OUTPUT ${ASSET_PACK_STAMP}
   COMMAND brambleway_assets --catalogue ${BRAMBLEWAY_ASSET_CATALOGUE} --out ${ASSET_PACK_DIR}
-          --fonts ${BRAMBLEWAY_FONT_DIR} --levels ${ASSET_LEVEL_DIR}
+          --fonts ${BRAMBLEWAY_FONT_DIR} --levels ${ASSET_LEVEL_DIR} ${ASSET_KEY_ARGS}
   COMMAND ${CMAKE_COMMAND} -E touch ${ASSET_PACK_STAMP}
   DEPENDS brambleway_assets ${BRAMBLEWAY_ASSET_CATALOGUE} ${ASSET_LEVEL_SOURCES}
   COMMENT "Generating the asset pack into ${ASSET_PACK_DIR}"
