@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev libpugixml-dev libplist++-dev libplist-dev nlohmann-json3-dev
   libpng-dev libstb-dev zlib1g-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libcairo2-dev libvorbis-dev libogg-dev fonts-dejavu-core
+  libcairo2-dev libfreetype-dev libvorbis-dev libogg-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   openjdk-17-jdk-headless
 )
