@@ -52,7 +52,6 @@ const char* const kCountDownForStop = "CountDownForStopAction";
 const char* const kEndOfClimb = "EndOfClimbAction";
 const char* const kChangeGravity = "ChangeGravity";
 const char* const kFallingWithUmbrella = "FallingWithUmbrella";
-const char* const kCheckGameOver = "CheckGameOver";
 
 // The tags the turn rule leaves alone: he is climbing, standing, digging,
 // drilling, clawing, attacking, dead or counting down a stop.
@@ -126,7 +125,7 @@ void HelloWorld::update(float) {
         AudioManager::playSound("Sound/MC_bi_chet.ogg");
         ++m_deathHandled;
         m_hero->ClearAllStackAction();
-        scheduleOnce([this](float dt) { CheckGameOver(dt); }, kGameOverDelay, kCheckGameOver);
+        ScheduleCheckGameOver(kGameOverDelay);
         return;
     }
 
@@ -287,7 +286,7 @@ void HelloWorld::KillHeroAtLanding() {
     DeadAnimation();
     m_hero->ClearAllStackAction();
     EndGame();
-    scheduleOnce([this](float dt) { CheckGameOver(dt); }, kGameOverDelay, kCheckGameOver);
+    ScheduleCheckGameOver(kGameOverDelay);
 }
 
 void HelloWorld::ClawContactRule(b2Fixture*, b2Fixture*, Platform*) {
