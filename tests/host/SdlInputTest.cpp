@@ -248,3 +248,21 @@ TEST(SdlInput, AResizedWindowChangesTheMapping) {
     t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 1436), 0, out);
     expectFinger(fingers(out).at(0), TouchPhase::BEGAN, 0, {100, 100});
 }
+
+TEST(SdlInput, TheAppLifecycleEventsOfMobilePlatformsCountAsMinimiseAndRestore) {
+    SdlInputTranslator t(kW, kH);
+    std::vector<SdlInputEvent> out;
+    SDL_Event e{};
+    e.type = SDL_APP_DIDENTERBACKGROUND;
+    t.translate(e, 0, out);
+    t.translate(window(SDL_WINDOWEVENT_MINIMIZED), 0, out);  // already in the background
+    e.type = SDL_APP_WILLENTERFOREGROUND;
+    t.translate(e, 0, out);
+    t.translate(window(SDL_WINDOWEVENT_RESTORED), 0, out);  // already back
+    e.type = SDL_APP_TERMINATING;
+    t.translate(e, 0, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].kind, SdlInputEvent::Kind::Background);
+    EXPECT_EQ(out[1].kind, SdlInputEvent::Kind::Foreground);
+    EXPECT_EQ(out[2].kind, SdlInputEvent::Kind::Quit);
+}

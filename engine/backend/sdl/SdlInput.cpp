@@ -164,6 +164,16 @@ void SdlInputTranslator::translate(const SDL_Event& event, Uint16 modState, std:
                 default: return;
             }
         }
+        // The same on platforms where SDL reports the app's own lifecycle.
+        case SDL_APP_DIDENTERBACKGROUND:
+            if (!_minimised) out.push_back(simple(SdlInputEvent::Kind::Background));
+            _minimised = true;
+            return;
+        case SDL_APP_WILLENTERFOREGROUND:
+            if (_minimised) out.push_back(simple(SdlInputEvent::Kind::Foreground));
+            _minimised = false;
+            return;
+        case SDL_APP_TERMINATING:
         case SDL_QUIT: out.push_back(simple(SdlInputEvent::Kind::Quit)); return;
         default: return;
     }

@@ -13,7 +13,8 @@
 // that SDL synthesises from touches are dropped, so no drag arrives twice
 // (the backend also sets SDL's hints against such synthetic events).
 // Escape and the Android back key (AC_BACK) are the back key; minimising the
-// window sends background, restoring it foreground; closing it quits.
+// window (or SDL's app-did-enter-background) sends background, restoring it
+// (or app-will-enter-foreground) foreground, once each; closing it quits.
 //
 // Positions map from window points to design points under the fixed-height
 // design: scale = window height / design height, x = px / scale,
