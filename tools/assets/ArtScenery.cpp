@@ -478,10 +478,7 @@ void artWorldMap(cairo_t* cr, const Item& item) {
     };
     const Spot spots[] = {{1, 253, 306, 1.0}, {2, 476, 206, 1.0}, {3, 733, 274, 0.95}, {4, 683, 550, 1.0},
                           {0, 965, 200, 1.275}};
-    for (const Spot& s : spots) {
-        const double scale = s.world == 0 ? s.s * 160 / 160.0 : s.s;
-        drawIsland(cr, s.world, s.x, s.y, s.world == 0 ? scale : scale, true);
-    }
+    for (const Spot& s : spots) drawIsland(cr, s.world, s.x, s.y, s.s, true);
     // Dotted sea routes between the islands.
     const double dash[] = {8, 10};
     cairo_set_dash(cr, dash, 2, 0);
@@ -497,9 +494,10 @@ void artWorldMap(cairo_t* cr, const Item& item) {
 }
 
 void artIsland(cairo_t* cr, const Item& item) {
+    // The tutorial isle is drawn on a 160-wide canvas, the worlds on 240.
     const int world = item.index;
-    const double s = world == 0 ? item.width / 160.0 : item.width / 240.0;
-    drawIsland(cr, world, item.width / 2.0, item.height / 2.0, world == 0 ? s : s * 1.0, false);
+    const double s = item.width / (world == 0 ? 160.0 : 240.0);
+    drawIsland(cr, world, item.width / 2.0, item.height / 2.0, s, false);
 }
 
 void artOcean(cairo_t* cr, const Item& item) {

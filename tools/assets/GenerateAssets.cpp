@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         jobs.push_back([&s, &root] { return writeOgg(root + "/" + s.name, synthesiseEffect(s), 0.2f) || fail(s.name); });
     for (const Item& p : catalogue.particles) jobs.push_back([&p, &root] { return writeParticle(p, root) || fail(p.name); });
     for (const Item& s : catalogue.skeletons)
-        jobs.push_back([&s, &catalogue, &root] { return writeSkeleton(s, catalogue, root) || fail(s.name); });
+        jobs.push_back([&s, &root] { return writeSkeleton(s, root) || fail(s.name); });
     for (const Item& t : catalogue.ttfs) jobs.push_back([&t, &fontDir, &root] { return copyTtf(t, fontDir, root); });
     jobs.push_back([&catalogue, &root] { return writeAtlasList(catalogue, root); });
     std::vector<std::string> levelSources;

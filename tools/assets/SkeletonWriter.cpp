@@ -64,7 +64,7 @@ json leavesRig(const std::string& name) {
 
 }  // namespace
 
-bool writeSkeleton(const Item& item, const Catalogue&, const std::string& root) {
+bool writeSkeleton(const Item& item, const std::string& root) {
     const std::string rig = item.params.value("rig", "switch");
     const std::string armature = item.params.value("armature", "");
     json doc;

@@ -8,6 +8,6 @@
 
 namespace assets {
 
-bool writeSkeleton(const Item& item, const Catalogue& catalogue, const std::string& root);
+bool writeSkeleton(const Item& item, const std::string& root);
 
 }  // namespace assets
