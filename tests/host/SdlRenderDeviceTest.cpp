@@ -13,7 +13,12 @@
 #include <SDL_image.h>
 
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 using engine::Color4B;
 using engine::Quad;
@@ -113,7 +118,12 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    void TearDown() override { engine::AutoreleasePool::getInstance()->clear(); }
+    void TearDown() override {
+        // The device goes with the window: the director must not keep it.
+        engine::Director::getInstance()->setRenderDevice(nullptr);
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::getInstance()->clear();
+    }
 
     engine::SdlWindow window;
     engine::SdlRenderDevice* device = nullptr;
@@ -229,4 +239,52 @@ TEST_F(SdlRenderDeviceTest, AWriteToAMissingFolderFailsAndSaysSo) {
     device->beginFrame({2048, 1536}, {0, 0, 0, 255});
     device->endFrame();
     EXPECT_FALSE(device->savePNG("/nonexistent-folder-for-brambleway/shot.png"));
+}
+
+TEST_F(SdlRenderDeviceTest, ANestedMirroredRotatedSpriteIsDrawnWhereItsTransformsPutIt) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = engine::GLView::create("device test");
+    view->setFrameSize(kW, kH);
+    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
+    director->setOpenGLView(view);
+    director->setRenderDevice(device);
+
+    // A 400 x 200 magenta picture, one texel per design point.
+    std::vector<uint8_t> pixels(400 * 200 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+        pixels[i + 1] = 0;
+        pixels[i + 2] = 255;
+        pixels[i + 3] = 255;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create({0, 64, 0, 255}));
+    engine::Node* parent = engine::Node::create();
+    parent->setPosition(1024, 768);
+    parent->setRotation(30);  // clockwise
+    scene->addChild(parent);
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(engine::Texture2D::createWithRGBA(400, 200, pixels));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(200, 0);
+    sprite->setScale(-1.5f, 0.75f);  // mirrored
+    sprite->setRotation(15);
+    parent->addChild(sprite);
+    director->runWithScene(scene);
+    director->mainLoop();
+
+    // The corners by the rules: anchor (0.5, 0.5), then scale, then rotate
+    // clockwise (y up), then the position; the same for the parent.
+    auto clockwise = [](Vec2 p, float degrees) {
+        float r = degrees * static_cast<float>(M_PI) / 180.0f;
+        return Vec2(p.x * std::cos(r) + p.y * std::sin(r), -p.x * std::sin(r) + p.y * std::cos(r));
+    };
+    std::vector<Vec2> corners;
+    for (Vec2 local : {Vec2(0, 0), Vec2(400, 0), Vec2(400, 200), Vec2(0, 200)}) {
+        Vec2 p = local - Vec2(200, 100);
+        p = Vec2(p.x * -1.5f, p.y * 0.75f);
+        p = clockwise(p, 15) + Vec2(200, 0);
+        corners.push_back(clockwise(p, 30) + Vec2(1024, 768));
+    }
+    // Mirroring reverses the winding; the inside test does not care.
+    expectPicture({corners}, [&](Vec2 p) { return inside(corners, p) ? Rgb{255, 0, 255} : Rgb{0, 64, 0}; });
 }
