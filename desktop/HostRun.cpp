@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "GameClock.h"
-#include "GameDataLocal.h"
 #include "HeadlessHostServices.h"
 #include "LevelHooks.h"
+#include "RunState.h"
 #include "SavedData.h"
 #include "Scenario.h"
 #include "SceneQuery.h"
@@ -335,7 +335,7 @@ private:
     bool headlessRunIsOver() const {
         if (_frame < _scenario.lastActiveFrame()) return false;
         LevelOutcome outcome;
-        if (levelOutcome(outcome)) {
+        if (runningLevelOutcome(outcome)) {
             return outcome != LevelOutcome::Running || _frame >= _scenario.lastActiveFrame() + kLevelFrameCap;
         }
         return true;
@@ -427,13 +427,6 @@ private:
         return {};
     }
 
-    std::string noLevelReason(const std::string& missing) const {
-        LevelOutcome outcome;
-        if (!levelHooks().createLevelScene) return "this build has no level-play scene";
-        if (!levelOutcome(outcome)) return "no level scene is running";
-        return missing + " in the running level";
-    }
-
     // ---- after each frame -------------------------------------------------
 
     Failure afterFrame() {
@@ -449,7 +442,9 @@ private:
                 return lineError(c, "screenshot: cannot write '" + c.text + "'");
         }
         _afterFrame.clear();
-        if (_o.trace) trace();
+        if (_o.trace) {
+            if (auto line = traceLine(_frame)) printJsonLine(_out, *line);
+        }
 #ifdef BRAMBLEWAY_HAVE_SDL
         if (_window && !_o.headless) _window->present();
 #endif
@@ -473,43 +468,6 @@ private:
 #endif
     }
 
-    bool levelOutcome(LevelOutcome& outcome) const {
-        return levelHooks().outcome && levelHooks().outcome(outcome);
-    }
-
-    void trace() {
-        LevelOutcome outcome;
-        HeroState hero;
-        if (!levelOutcome(outcome) || !levelHooks().heroState || !levelHooks().heroState(hero)) return;
-        nlohmann::ordered_json j;
-        j["frame"] = _frame;
-        j["outcome"] = outcomeName(outcome);
-        j["hero"] = heroJson(hero);
-        printJsonLine(_out, j);
-    }
-
-    HostState state() const {
-        HostState s;
-        s.frame = _frame;
-        s.scene = runningSceneClass();
-        LevelHooks& hooks = levelHooks();
-        LevelOutcome outcome;
-        if (levelOutcome(outcome)) {
-            s.outcome = outcome;
-            HeroState hero;
-            if (hooks.heroState && hooks.heroState(hero)) s.hero = hero;
-            GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
-            s.level = LevelFigures{data->GetWorldID(),    data->GetLevelID(),     data->GetTimeSecond(),
-                                   data->GetUsedActions(), data->GetLimitAction(), data->GetLimitTime()};
-            std::vector<std::pair<int, int>> dock;
-            if (hooks.dock && hooks.dock(dock)) s.dock = dock;
-        }
-        s.saved = decodedSavedIntegers();
-        const engine::RenderStats& r = engine::Director::getInstance()->getLastRenderStats();
-        if (engine::Director::getInstance()->getTotalFrames() > 0) s.render = RenderFigures{r.drawCalls, r.quads, r.textures};
-        return s;
-    }
-
     // Requests for frames the run never reached are reported, not dropped silently.
     void reportUnreached() {
         for (const ScreenshotRequest& r : _o.screenshots) {
@@ -526,10 +484,10 @@ private:
 
     Failure checkExpectation() {
         reportUnreached();
-        if (_o.json) printJsonLine(_out, stateJson(state()));
+        if (_o.json) printJsonLine(_out, stateJson(currentState(_frame)));
         if (_scenario.expect == Expectation::None) return {};
         LevelOutcome outcome;
-        bool level = levelOutcome(outcome);
+        bool level = runningLevelOutcome(outcome);
         const char* wanted = expectationName(_scenario.expect);
         if (!level) {
             return {1, "scenario " + _o.scriptPath + " line " + std::to_string(_scenario.expectLine) + ": expect " +
