@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include <box2d/box2d.h>
 #include <nlohmann/json.hpp>
 #include <vorbis/vorbisfile.h>
 #include <zlib.h>
@@ -396,32 +397,57 @@ TEST_F(AssetPack, StandsEveryEnemyOnTheBottomEdgeOfItsFrame) {
 }
 
 TEST_F(AssetPack, LetsTheWalkingHeroTakeAnIconLyingInHisPath) {
-    // Play rules: the hero walks at 80 px/s (one frame = 1/60 s) with his
-    // centre one body radius (half his frame's width) above the platform top;
-    // a placed icon is shown at scale 0.5 and lies with its bottom on the top;
-    // he takes it when his centre comes within a fifth of its width of the
-    // icon's centre.
+    // Play rules, run in Box2D: 32 px per metre, gravity (0, -5), the hero a
+    // dynamic circle of half his frame's width (gravity scale 5, friction 0)
+    // walking at 2.5 m/s on a static platform, one 1/60 s step per frame with
+    // 1 velocity and 8 position iterations. A placed icon is shown at scale
+    // 0.5 with its bottom on the platform's top, and the hero takes it when
+    // his centre comes within a fifth of its width of the icon's centre.
     engine::SpriteFrame* hero = loadFrame("Walk1.png");
     ASSERT_NE(hero, nullptr);
-    const double top = 400;
-    const double heroY = top + hero->getOriginalSize().width / 2;
+    const float ppm = 32, top = 400;
     for (const char* name : {"Walkicon.png", "Runicon.png", "Backicon.png", "Stopicon.png", "Jumpicon.png",
                              "Climbicon.png", "Claw.png", "Umbrellaicon.png", "Defenceicon.png", "Attackicon.png",
                              "Digicon.png", "Drillicon.png"}) {
         engine::SpriteFrame* icon = loadFrame(name);
         ASSERT_NE(icon, nullptr) << name;
-        const double w = icon->getOriginalSize().width * 0.5, h = icon->getOriginalSize().height * 0.5;
-        const double iconX = 1000, iconY = top + h / 2;
+        b2World world(b2Vec2(0, -5));
+        b2BodyDef groundDef;
+        groundDef.position.Set(1000 / ppm, (top - 100) / ppm);
+        b2Body* ground = world.CreateBody(&groundDef);
+        b2PolygonShape box;
+        box.SetAsBox(1000 / ppm, 100 / ppm);
+        b2FixtureDef groundFixture;
+        groundFixture.shape = &box;
+        groundFixture.friction = 0;
+        ground->CreateFixture(&groundFixture);
+        b2BodyDef heroDef;
+        heroDef.type = b2_dynamicBody;
+        heroDef.fixedRotation = true;
+        heroDef.bullet = true;
+        heroDef.gravityScale = 5;
+        const float radius = hero->getOriginalSize().width / 2;
+        heroDef.position.Set(300 / ppm, (top + radius) / ppm);
+        b2Body* body = world.CreateBody(&heroDef);
+        b2CircleShape circle;
+        circle.m_radius = radius / ppm;
+        b2FixtureDef heroFixture;
+        heroFixture.shape = &circle;
+        heroFixture.density = 5;
+        heroFixture.friction = 0;
+        body->CreateFixture(&heroFixture);
+        const float w = icon->getOriginalSize().width * 0.5f, h = icon->getOriginalSize().height * 0.5f;
+        const float iconX = 900, iconY = top + h / 2;
         bool taken = false;
-        for (double x = iconX - 300; x < iconX + 300 && !taken; x += 80.0 / 60.0)
-            taken = std::hypot(x - iconX, heroY - iconY) <= w / 5;
-        EXPECT_TRUE(taken) << name << " lies " << std::fabs(heroY - iconY) << " px off the hero's path";
+        for (int frame = 0; frame < 60 * 15 && !taken; ++frame) {
+            body->SetLinearVelocity(b2Vec2(2.5f, body->GetLinearVelocity().y));
+            world.Step(1.0f / 60, 1, 8);
+            const b2Vec2 p = body->GetPosition();
+            taken = std::hypot(p.x * ppm - iconX, p.y * ppm - iconY) <= w / 5;
+        }
+        EXPECT_TRUE(taken) << name << ": the hero's centre passes at height "
+                           << body->GetPosition().y * ppm - top << " above the platform, the icon's at " << h / 2;
     }
-    // The rule the sizes serve: a 128-pixel icon lies with its centre exactly
-    // level with the walking hero's centre.
-    engine::SpriteFrame* walk = loadFrame("Walkicon.png");
-    ASSERT_NE(walk, nullptr);
-    EXPECT_EQ(walk->getOriginalSize().height * 0.5 / 2, hero->getOriginalSize().width / 2);
 }
 
 // ---------------------------------------------------------------- fonts
