@@ -166,6 +166,8 @@ private:
         } else {
             _hostServices = std::make_unique<engine::DesktopHostServices>(saveDir);
         }
+        // Analytics lines carry the game's clock, so that --clock runs write the same lines.
+        _hostServices->setClock([] { return GameClock::now(); });
         engine::HostServices::setInstance(_hostServices.get());
         installClock();
         return {};
@@ -530,7 +532,7 @@ private:
     AppDelegate _app;
     std::unique_ptr<engine::HeadlessRunner> _runner;
     engine::RecordingAudioEngine _silentAudio;
-    std::unique_ptr<engine::HostServices> _hostServices;
+    std::unique_ptr<engine::DesktopHostServices> _hostServices;
 #ifdef BRAMBLEWAY_HAVE_SDL
     std::unique_ptr<engine::SdlWindow> _window;
     std::unique_ptr<engine::SdlAudioEngine> _sdlAudio;
