@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 #include <SDL_image.h>
 
 #include "engine/backend/sdl/SdlWindow.h"
@@ -217,7 +219,8 @@ TEST_F(SdlRenderDeviceTest, ASavedScreenshotIsAnOpaquePngOfTheFrame) {
     queue.addQuad(nullptr, rect(0, 0, 1024, 1536, {200, 100, 50, 255}));
     queue.end(device);
     device->endFrame();
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "brambleway-device-shot.png";
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("brambleway-device-shot-" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(device->savePNG(file.string()));
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     ASSERT_NE(loaded, nullptr);
