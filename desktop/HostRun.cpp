@@ -321,10 +321,18 @@ private:
         }
     }
 
-    // Frame pacing of the window: one frame interval per frame, on top of
-    // vsync where the renderer has it. The game's time never depends on it.
+    // Frame pacing of the window: one frame interval per frame, by vsync when
+    // the display runs at the game's rate, else by sleeping. The game's time
+    // never depends on it.
     void pace() {
         double interval = engine::Director::getInstance()->getAnimationInterval();
+#ifdef BRAMBLEWAY_HAVE_SDL
+        // Sleeping on top of a matching vsync would only make frames miss it.
+        if (_window && _window->vsyncPacesAt(static_cast<int>(std::lround(1.0 / interval)))) {
+            _nextDue = std::chrono::steady_clock::now();
+            return;
+        }
+#endif
         _nextDue += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(interval));
         auto now = std::chrono::steady_clock::now();
         if (_nextDue > now) {

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -50,12 +51,22 @@ bool SdlWindow::open(const Options& options) {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(_renderer, &info) == 0) _rendererName = info.name;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+        _rendererName = info.name;
+        _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
     _device = std::make_unique<SdlRenderDevice>(_renderer);
     int w = 0, h = 0;
     getSize(w, h);
     _input = std::make_unique<SdlInputTranslator>(w, h);
     return true;
+}
+
+bool SdlWindow::vsyncPacesAt(int framesPerSecond) const {
+    if (!_vsync || !_window) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(_window, &mode) != 0 || mode.refresh_rate <= 0) return false;
+    return std::abs(mode.refresh_rate - framesPerSecond) <= 2;
 }
 
 void SdlWindow::getSize(int& width, int& height) const {

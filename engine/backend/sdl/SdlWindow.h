@@ -42,6 +42,9 @@ public:
     bool isOpen() const { return _renderer != nullptr; }
     bool isAccelerated() const { return _accelerated; }
     const char* getRendererName() const { return _rendererName.c_str(); }
+    // True when presenting waits for a display refreshing at about
+    // `framesPerSecond`: then vsync alone paces the frames.
+    bool vsyncPacesAt(int framesPerSecond) const;
 
     SDL_Window* getWindow() const { return _window; }
     SdlRenderDevice* getDevice() const { return _device.get(); }
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<SdlRenderDevice> _device;
     std::unique_ptr<SdlInputTranslator> _input;
     bool _accelerated = false;
+    bool _vsync = false;
     bool _sdlStarted = false;
     std::string _rendererName;
 };
