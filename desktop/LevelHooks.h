@@ -6,6 +6,8 @@
 // program compiles in (see desktop/CMakeLists.txt) so that a registrar that
 // nothing calls still runs, for example:
 //
+//   #include "desktop/LevelHooks.h"
+//
 //   static const bool registered = [] {
 //       host::LevelHooks& h = host::levelHooks();
 //       h.createLevelScene = [](const std::string& map, int world, int level) { ... };
