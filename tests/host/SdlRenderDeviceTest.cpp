@@ -14,6 +14,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/backend/sdl/SdlFontRasterizer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 
 using engine::Color4B;
 using engine::Quad;
@@ -290,4 +292,47 @@ TEST_F(SdlRenderDeviceTest, ANestedMirroredRotatedSpriteIsDrawnWhereItsTransform
     }
     // Mirroring reverses the winding; the inside test does not care.
     expectPicture({corners}, [&](Vec2 p) { return inside(corners, p) ? Rgb{255, 0, 255} : Rgb{0, 64, 0}; });
+}
+
+TEST_F(SdlRenderDeviceTest, ASystemFontLabelIsDrawnInItsColourWithinItsBox) {
+    engine::SdlFontRasterizer fonts;
+    engine::SystemFontRasterizer::install(&fonts);
+    struct Uninstall {
+        ~Uninstall() { engine::SystemFontRasterizer::install(nullptr); }
+    } uninstall;
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = engine::GLView::create("label test");
+    view->setFrameSize(kW, kH);
+    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
+    director->setOpenGLView(view);
+    director->setRenderDevice(device);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Label* label = engine::Label::createWithSystemFont("HH", "arial", 400);
+    ASSERT_NE(label, nullptr);
+    label->setTextColor({255, 0, 0, 255});
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(1024, 768);
+    scene->addChild(label);
+    director->runWithScene(scene);
+    director->mainLoop();
+
+    // Red glyph pixels, all inside the label's box; black outside it.
+    engine::Rect box = label->getBoundingBox();
+    ASSERT_GT(box.size.width, 0);
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    ASSERT_TRUE(device->readPixels(w, h, px));
+    int red = 0, stray = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            Vec2 design((x + 0.5f) * kPointsPerPixel, (kH - (y + 0.5f)) * kPointsPerPixel);
+            bool lit = p[0] > 128;
+            EXPECT_LT(p[1], 40) << "no green in red text";
+            if (lit) ++red;
+            if (lit && !box.containsPoint(design)) ++stray;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(stray, 0);
 }
