@@ -449,7 +449,7 @@ private:
         for (const ScenarioCommand& c : _afterFrame) {
             if (c.op == ScenarioOp::Dump) dump();
             if (c.op == ScenarioOp::Screenshot && !screenshot(c.text))
-                return lineError(c, "screenshot: cannot write '" + c.text + "'");
+                return {3, lineError(c, "screenshot: cannot write '" + c.text + "'").message};
         }
         _afterFrame.clear();
         if (_o.trace) {
