@@ -1,0 +1,655 @@
+#include "levelcheck/LevelCheck.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <regex>
+
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/tmx/TMXMapInfo.h"
+
+namespace levelcheck {
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+// ---- what the game reads
+
+enum class Kind { INT, FLOAT, BOOL };
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+        case Kind::INT: return "int";
+        case Kind::FLOAT: return "float";
+        case Kind::BOOL: return "bool";
+    }
+    return "";
+}
+
+struct PropertySpec {
+    const char* name;
+    Kind kind;
+    bool missingLooksWrong;  // absent, it reads 0 where 0 is almost surely not meant
+};
+
+using PropertyTable = std::vector<PropertySpec>;
+
+const PropertyTable kPlatformProperties = {
+    {"Climb", Kind::BOOL, false},       {"Wall", Kind::BOOL, false},         {"CanDropIcon", Kind::BOOL, false},
+    {"NeedUmbrellaRight", Kind::BOOL, false}, {"NeedUmbrellaLeft", Kind::BOOL, false},
+    {"Degree", Kind::INT, false},       {"CanDig", Kind::BOOL, false},       {"CanMove", Kind::BOOL, false},
+    {"MaxMove", Kind::FLOAT, false},    {"LeftRight", Kind::BOOL, false},    {"UpDown", Kind::BOOL, false},
+    {"Image", Kind::INT, false},
+};
+// Read only from falling pieces.
+const char* const kFallingOnlyProperties[] = {"LeftRight", "UpDown", "Image"};
+
+const PropertyTable kEnemyProperties = {
+    {"Type", Kind::INT, false},
+    {"LeftLimit", Kind::FLOAT, false},
+    {"RightLimit", Kind::FLOAT, false},
+    {"DirectionToRight", Kind::BOOL, false},
+};
+
+const PropertyTable kTutorialProperties = {
+    {"Type", Kind::INT, false},          {"DistanceMoveX", Kind::FLOAT, false}, {"DistanceMoveY", Kind::FLOAT, false},
+    {"ZoomRaito", Kind::FLOAT, false},   {"Item", Kind::INT, false},            {"ActionPosX", Kind::FLOAT, false},
+    {"ActionPosY", Kind::FLOAT, false},  {"DistanceX", Kind::FLOAT, false},     {"NextItem", Kind::INT, false},
+    {"TimeDelay", Kind::INT, false},     {"BackgroundPosX", Kind::FLOAT, false}, {"BackgroundPosY", Kind::FLOAT, false},
+};
+
+const char* const kIconCounts[] = {"ICON_WALK",  "ICON_RUN",      "ICON_BACK",     "ICON_STOP",
+                                   "ICON_JUMP",  "ICON_CLIMB",    "ICON_CLAW",     "ICON_UMBRELLA",
+                                   "ICON_DEFFENCE", "ICON_ATTACK", "ICON_DIG",     "ICON_THRILL"};
+
+const PropertyTable& globalProperties() {
+    static const PropertyTable table = [] {
+        PropertyTable t = {{"ExtendWidth", Kind::INT, false},
+                           {"ExtendHeight", Kind::INT, false},
+                           {"STARTPOSITION", Kind::INT, false},
+                           {"LimitAction", Kind::INT, false},
+                           {"LimitTime", Kind::INT, false}};
+        for (const char* icon : kIconCounts) t.push_back({icon, Kind::INT, false});
+        return t;
+    }();
+    return table;
+}
+
+struct EnemyKind {
+    int type;
+    const char* className;
+    bool patrols;  // shooters stand still: their limits are stored but never used
+};
+
+const EnemyKind kEnemyKinds[] = {
+    {1, "GhostWolf", true},     {2, "WarriorsGhost", true},    {3, "WitchGhost", false}, {4, "WolfMummy", true},
+    {5, "Mummy", true},         {6, "Archer", false},          {7, "DemonKnight", true}, {8, "DemonArcher", false},
+    {9, "DemonKnightFast", true}, {10, "Tiny", true},          {11, "TinyArcher", false}, {12, "TinyFast", true},
+};
+
+struct ObstacleKind {
+    int type;
+    const char* className;
+    PropertyTable extras;
+};
+
+const std::vector<ObstacleKind>& obstacleKinds() {
+    static const std::vector<ObstacleKind> kinds = {
+        {-100, "Mine", {}},
+        {-200, "HeavyTrap", {}},
+        {-300, "PoisonTrap", {}},
+        {-400, "GunTrap", {{"Degree", Kind::FLOAT, false}}},
+        {-500, "DoorTrigger", {{"DoorPosX", Kind::FLOAT, true}, {"DoorPosY", Kind::FLOAT, true}}},
+        {-600, "Teleport", {{"Part2PosX", Kind::FLOAT, true}, {"Part2PosY", Kind::FLOAT, true}, {"Symbol", Kind::INT, true}}},
+        {-700, "SpearTrap", {{"TrapWidth", Kind::FLOAT, true}}},
+    };
+    return kinds;
+}
+
+const EnemyKind* findEnemyKind(int type) {
+    for (const EnemyKind& kind : kEnemyKinds)
+        if (kind.type == type) return &kind;
+    return nullptr;
+}
+
+const ObstacleKind* findObstacleKind(int type) {
+    for (const ObstacleKind& kind : obstacleKinds())
+        if (kind.type == type) return &kind;
+    return nullptr;
+}
+
+const PropertySpec* findSpec(const PropertyTable& table, const std::string& name) {
+    for (const PropertySpec& spec : table)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+constexpr float kBaseWidth = 2048.0f, kBaseHeight = 1536.0f;
+// How far an outline corner may stray from the line it belongs on, pixels:
+// Tiled stores dragged points with fractions, and the game does not mind.
+constexpr float kCornerTolerance = 1.0f;
+
+// ---- findings
+
+class Report {
+public:
+    void error(const std::string& group, const std::string& object, const std::string& message) {
+        _findings.push_back({Severity::ERROR, group, object, message});
+    }
+    void warning(const std::string& group, const std::string& object, const std::string& message) {
+        _findings.push_back({Severity::WARNING, group, object, message});
+    }
+    std::vector<Finding> take() { return std::move(_findings); }
+
+private:
+    std::vector<Finding> _findings;
+};
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string number(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+// ---- text conversions, as strict as a designer would expect
+
+bool isWholeNumber(const std::string& text) {
+    static const std::regex pattern("[+-]?[0-9]+");
+    if (!std::regex_match(text, pattern)) return false;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
+}
+
+bool isDecimalNumber(const std::string& text) {
+    static const std::regex pattern("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
+    return std::regex_match(text, pattern) && std::isfinite(std::strtod(text.c_str(), nullptr));
+}
+
+bool isBoolText(const std::string& text) {
+    return text == "true" || text == "false" || text == "0" || text == "1";
+}
+
+bool convertsAs(Kind kind, const std::string& text) {
+    switch (kind) {
+        case Kind::INT: return isWholeNumber(text);
+        case Kind::FLOAT: return isDecimalNumber(text);
+        case Kind::BOOL: return isBoolText(text);
+    }
+    return false;
+}
+
+// ---- declared property types, read from the file itself: the map loader
+// keeps values, not what the designer declared them as.
+
+class DeclaredTypes {
+public:
+    explicit DeclaredTypes(Report& report) : _report(report) {}
+
+    void checkMap(pugi::xml_node node, int depth = 0) {
+        for (pugi::xml_node child : node.children()) {
+            std::string element = child.name();
+            if (element == "objectgroup") {
+                checkGroup(child);
+            } else if (element == "group" && depth < engine::TMXLimits::kMaxGroupDepth) {
+                checkMap(child, depth + 1);
+            }
+        }
+    }
+
+private:
+    void checkGroup(pugi::xml_node group) {
+        const std::string name = group.attribute("name").as_string();
+        if (name == "GlobalProperties") {
+            checkProperties(group, globalProperties(), name, "");
+            return;
+        }
+        for (pugi::xml_node object : group.children("object")) {
+            std::string label = object.attribute("name").as_string();
+            if (label.empty()) label = std::string("#") + object.attribute("id").as_string();
+            if (name == "Platforms" || name == "PlatformsCanDig") {
+                checkProperties(object, kPlatformProperties, name, label);
+            } else if (name == "EnemyPoint") {
+                checkProperties(object, kEnemyProperties, name, label);
+            } else if (name == "TutorialPoint") {
+                checkProperties(object, kTutorialProperties, name, label);
+            } else if (name == "Obstacle") {
+                checkObstacle(object, name, label);
+            }
+        }
+    }
+
+    // An obstacle's further properties depend on its "Type"; with an unknown
+    // type (reported on its own) only "Type" itself is checked.
+    void checkObstacle(pugi::xml_node object, const std::string& group, const std::string& label) {
+        PropertyTable table = {{"Type", Kind::INT, false}};
+        bool known = false;
+        for (pugi::xml_node property : object.child("properties").children("property")) {
+            if (std::string(property.attribute("name").as_string()) != "Type") continue;
+            if (const ObstacleKind* kind = findObstacleKind(Value(textOf(property)).asInt())) {
+                table.insert(table.end(), kind->extras.begin(), kind->extras.end());
+                known = true;
+            }
+        }
+        checkProperties(object, table, group, label, known);
+    }
+
+    static std::string textOf(pugi::xml_node property) {
+        pugi::xml_attribute value = property.attribute("value");
+        return value ? value.value() : property.child_value();
+    }
+
+    void checkProperties(pugi::xml_node owner, const PropertyTable& table, const std::string& group,
+                         const std::string& object, bool reportUnread = true) {
+        for (pugi::xml_node property : owner.child("properties").children("property")) {
+            const std::string name = property.attribute("name").as_string();
+            const PropertySpec* spec = findSpec(table, name);
+            if (!spec) {
+                if (reportUnread) _report.warning(group, object, "property " + quoted(name) + " is not read by the game");
+                continue;
+            }
+            checkValue(*spec, property.attribute("type").as_string(), textOf(property), group, object);
+        }
+    }
+
+    void checkValue(const PropertySpec& spec, const std::string& declared, const std::string& text,
+                    const std::string& group, const std::string& object) {
+        const std::string name = quoted(spec.name);
+        const std::string expected = kindName(spec.kind);
+        if (declared.empty()) {
+            // Untyped text: the game converts it when it reads it.
+            if (convertsAs(spec.kind, text)) return;
+            if (spec.kind == Kind::BOOL) {
+                _report.warning(group, object, name + " is " + quoted(text) + ", which the game reads as " +
+                                (Value(text).asBool() ? "true" : "false") + "; write true or false");
+            } else {
+                _report.error(group, object, name + " is " + quoted(text) + ", not " +
+                              (spec.kind == Kind::INT ? "a whole number" : "a number"));
+            }
+            return;
+        }
+        // A whole number is a fine value for a decimal property.
+        const bool intForFloat = spec.kind == Kind::FLOAT && declared == "int";
+        if (declared != expected && !intForFloat) {
+            _report.error(group, object, name + " is declared " + declared + "; the game reads it as " + expected);
+            return;
+        }
+        const Kind as = intForFloat ? Kind::INT : spec.kind;
+        // Tiled writes declared bools as true or false, never as 0 or 1.
+        const bool fits = as == Kind::BOOL ? (text == "true" || text == "false") : convertsAs(as, text);
+        if (!fits) _report.error(group, object, name + " is declared " + declared + " but holds " + quoted(text));
+    }
+
+    Report& _report;
+};
+
+// ---- the map as the game reads it
+
+const Value& field(const ValueMap& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? Value::Null : it->second;
+}
+
+std::string labelOf(const ValueMap& object) {
+    std::string name = field(object, "name").asString();
+    return name.empty() ? "#" + std::to_string(field(object, "id").asInt()) : name;
+}
+
+// World order 0 is the tutorial, the only map whose "TutorialPoint" group is read.
+enum class World { TUTORIAL, OTHER, UNKNOWN };
+
+World worldOf(const std::string& fileName) {
+    static const std::regex pattern("(^|.*/)level_([0-9]+)_[0-9]+\\.tmx$");
+    std::smatch match;
+    if (!std::regex_match(fileName, match, pattern)) return World::UNKNOWN;
+    return std::atoi(match[2].str().c_str()) == 0 ? World::TUTORIAL : World::OTHER;
+}
+
+class MapChecker {
+public:
+    MapChecker(const engine::TMXMapInfo& map, const std::string& fileName, Report& report)
+        : _map(map), _fileName(fileName), _report(report) {
+        _pixelWidth = map.getMapSize().width * map.getTileSize().width;
+        _pixelHeight = map.getMapSize().height * map.getTileSize().height;
+        for (engine::TMXObjectGroup* group : map.getObjectGroups()) {
+            const std::string& name = group->getGroupName();
+            if (_groups.count(name)) {
+                if (isGameGroup(name)) _report.warning(name, "", "a second group of this name is ignored by the game");
+                continue;
+            }
+            _groups[name] = group;
+        }
+    }
+
+    void run() {
+        checkSize();
+        checkPoints();
+        checkPlatforms();
+        checkEnemies();
+        checkObstacles();
+        checkTutorial();
+        checkGlobals();
+    }
+
+private:
+    static bool isGameGroup(const std::string& name) {
+        for (const char* group :
+             {"Point", "Platforms", "PlatformsCanDig", "Obstacle", "EnemyPoint", "TutorialPoint", "GlobalProperties"})
+            if (name == group) return true;
+        return false;
+    }
+
+    const engine::TMXObjectGroup* group(const char* name) const {
+        auto it = _groups.find(name);
+        return it == _groups.end() ? nullptr : it->second;
+    }
+
+    const Value& global(const char* key) const {
+        const engine::TMXObjectGroup* globals = group("GlobalProperties");
+        return globals ? globals->getProperty(key) : Value::Null;
+    }
+
+    bool insideMap(float x, float y) const { return x >= 0 && y >= 0 && x <= _pixelWidth && y <= _pixelHeight; }
+
+    void checkSize() {
+        if (_map.getOrientation() != engine::TMXOrientation::ORTHOGONAL)
+            _report.warning("", "", "the map is not orthogonal; the game places objects as if it were");
+        const int extendWidth = global("ExtendWidth").asInt();
+        const int extendHeight = global("ExtendHeight").asInt();
+        if (extendWidth < 0 || extendHeight < 0)
+            _report.warning("GlobalProperties", "", "ExtendWidth and ExtendHeight should not be negative");
+        const float width = kBaseWidth + extendWidth, height = kBaseHeight + extendHeight;
+        if (_pixelWidth != width || _pixelHeight != height) {
+            _report.warning("", "", "the map is " + number(_pixelWidth) + " x " + number(_pixelHeight) +
+                                        " pixels; ExtendWidth and ExtendHeight make the level " + number(width) +
+                                        " x " + number(height));
+        }
+    }
+
+    void checkPoints() {
+        const engine::TMXObjectGroup* points = group("Point");
+        if (!points) {
+            _report.error("Point", "", "no \"Point\" group: the level has no begin or end point");
+            return;
+        }
+        for (const char* name : {"BeginPoint", "EndPoint"}) {
+            int count = 0;
+            for (const Value& value : points->getObjects()) {
+                const ValueMap& object = value.asValueMap();
+                if (field(object, "name").asString() != name) continue;
+                if (++count > 1) {
+                    _report.warning("Point", name, "a second object of this name is ignored by the game");
+                    continue;
+                }
+                const float x = field(object, "x").asFloat(), y = field(object, "y").asFloat();
+                if (!insideMap(x, y)) {
+                    _report.warning("Point", name,
+                                    "(" + number(x) + ", " + number(y) + ") lies outside the map" +
+                                        (std::string(name) == "EndPoint" ? ": the goal cannot be reached" : ""));
+                }
+            }
+            if (count == 0) _report.error("Point", name, std::string("missing: the level has no ") +
+                                                            (std::string(name) == "BeginPoint" ? "begin" : "end") +
+                                                            " point");
+        }
+    }
+
+    // ---- terrain
+
+    void checkPlatforms() {
+        const engine::TMXObjectGroup* fixed = group("Platforms");
+        const engine::TMXObjectGroup* diggable = group("PlatformsCanDig");
+        size_t pieces = 0;
+        bool pinnable = false;  // a fixed piece precedes: falling pieces after it get pinned
+        for (const engine::TMXObjectGroup* g : {fixed, diggable}) {
+            if (!g) continue;
+            for (const Value& value : g->getObjects()) {
+                ++pieces;
+                const ValueMap& object = value.asValueMap();
+                checkPlatform(g->getGroupName(), object);
+                const bool falling = field(object, "CanMove").asBool();
+                if (!falling) pinnable = true;
+                if (falling && g == fixed && !pinnable) {
+                    _report.warning(g->getGroupName(), labelOf(object),
+                                    "a falling piece with no fixed piece before it in the group is never pinned: it "
+                                    "falls at once");
+                }
+                if (falling && g == diggable) {
+                    _report.warning(g->getGroupName(), labelOf(object),
+                                    "falling pieces in this group are never pinned: it falls at once");
+                }
+            }
+        }
+        if (pieces == 0) _report.warning("Platforms", "", "the level has no terrain piece");
+    }
+
+    void checkPlatform(const std::string& groupName, const ValueMap& object) {
+        const std::string label = labelOf(object);
+        if (!isWholeNumber(field(object, "name").asString()))
+            _report.warning(groupName, label, "the name is the piece's number; the game reads this one as " +
+                                                  std::to_string(field(object, "name").asInt()));
+        if (field(object, "rotation").asFloat() != 0.0f)
+            _report.warning(groupName, label, "the object is rotated; the game ignores rotation");
+        const bool falling = field(object, "CanMove").asBool();
+        if (!falling) {
+            for (const char* key : kFallingOnlyProperties)
+                if (!field(object, key).isNull())
+                    _report.warning(groupName, label, quoted(key) + " is read only when \"CanMove\" is true");
+        } else if (field(object, "Image").asInt() <= 0) {
+            _report.warning(groupName, label, "a falling piece needs an \"Image\" number above 0 for its picture");
+        }
+        checkOutline(groupName, label, field(object, "points").asValueVector());
+    }
+
+    void checkOutline(const std::string& groupName, const std::string& label, const ValueVector& points) {
+        const std::string order = "the outline must be bottom-left (0,0), top-left, top-right, bottom-right";
+        if (points.size() != 4) {
+            _report.error(groupName, label,
+                          order + "; this one has " + std::to_string(points.size()) + " points" +
+                              (points.empty() ? " (draw the piece as a polygon)" : ""));
+            return;
+        }
+        engine::Vec2 p[4];
+        for (size_t i = 0; i < 4; ++i) {
+            const ValueMap& point = points[i].asValueMap();
+            p[i] = engine::Vec2(field(point, "x").asFloat(), field(point, "y").asFloat());
+        }
+        auto near = [](float a, float b) { return std::fabs(a - b) <= kCornerTolerance; };
+        auto at = [&](int i) { return "point " + std::to_string(i) + " (" + number(p[i].x) + "," + number(p[i].y) + ")"; };
+        std::string fault;
+        if (!near(p[0].x, 0) || !near(p[0].y, 0)) {
+            fault = at(0) + " is not the object's origin";
+        } else if (!near(p[1].x, p[0].x) || p[1].y >= -kCornerTolerance) {
+            fault = at(1) + " is not straight above point 0";
+        } else if (p[2].x <= p[1].x + kCornerTolerance || p[2].y >= -kCornerTolerance) {
+            fault = at(2) + " is not above the bottom and right of point 1";
+        } else if (!near(p[3].x, p[2].x) || !near(p[3].y, p[0].y)) {
+            fault = at(3) + " is not straight below point 2 on the bottom line";
+        }
+        if (!fault.empty()) _report.error(groupName, label, order + "; " + fault);
+    }
+
+    // ---- enemies and obstacles
+
+    void checkEnemies() {
+        const engine::TMXObjectGroup* enemies = group("EnemyPoint");
+        if (!enemies) return;
+        for (const Value& value : enemies->getObjects()) {
+            const ValueMap& object = value.asValueMap();
+            const std::string label = labelOf(object);
+            const Value& type = field(object, "Type");
+            const EnemyKind* kind = findEnemyKind(type.asInt());
+            if (!kind) {
+                _report.error("EnemyPoint", label,
+                              type.isNull() ? std::string("no \"Type\": the game creates no enemy")
+                                            : "unknown enemy type " + type.asString() + " (1 to 12 are known)");
+                continue;
+            }
+            const float x = field(object, "x").asFloat(), y = field(object, "y").asFloat();
+            if (!insideMap(x, y)) _report.warning("EnemyPoint", label, std::string(kind->className) + " stands outside the map");
+            if (!kind->patrols) continue;
+            const Value& left = field(object, "LeftLimit");
+            const Value& right = field(object, "RightLimit");
+            for (const auto& [limit, name] : {std::make_pair(&left, "LeftLimit"), std::make_pair(&right, "RightLimit")}) {
+                if (limit->isNull())
+                    _report.error("EnemyPoint", label,
+                                  std::string(kind->className) + " patrols but has no " + quoted(name) + " (reads 0)");
+            }
+            if (left.isNull() || right.isNull()) continue;
+            if (left.asFloat() > right.asFloat()) {
+                _report.warning("EnemyPoint", label, "\"LeftLimit\" lies right of \"RightLimit\"");
+            } else if (x < left.asFloat() || x > right.asFloat()) {
+                _report.warning("EnemyPoint", label, std::string(kind->className) + " starts outside its patrol range");
+            }
+        }
+    }
+
+    void checkObstacles() {
+        const engine::TMXObjectGroup* obstacles = group("Obstacle");
+        if (!obstacles) return;
+        for (const Value& value : obstacles->getObjects()) {
+            const ValueMap& object = value.asValueMap();
+            const std::string label = labelOf(object);
+            const Value& type = field(object, "Type");
+            const ObstacleKind* kind = findObstacleKind(type.asInt());
+            if (!kind) {
+                _report.error("Obstacle", label,
+                              type.isNull() ? std::string("no \"Type\": the game creates nothing")
+                                            : "unknown obstacle type " + type.asString() +
+                                                  " (-100, -200, ... -700 are known)");
+                continue;
+            }
+            for (const PropertySpec& extra : kind->extras) {
+                if (extra.missingLooksWrong && field(object, extra.name).isNull())
+                    _report.warning("Obstacle", label,
+                                    std::string(kind->className) + " has no " + quoted(extra.name) + " (reads 0)");
+            }
+            if (kind->type == -600 && !field(object, "Symbol").isNull()) {
+                const int symbol = field(object, "Symbol").asInt();
+                if (symbol != 1 && symbol != 2)
+                    _report.warning("Obstacle", label, "\"Symbol\" is " + std::to_string(symbol) + "; gates show 1 or 2");
+            }
+            if (kind->type == -700 && !field(object, "TrapWidth").isNull() && field(object, "TrapWidth").asFloat() <= 0)
+                _report.warning("Obstacle", label, "\"TrapWidth\" should be above 0");
+        }
+    }
+
+    // ---- tutorial steps and level settings
+
+    void checkTutorial() {
+        const engine::TMXObjectGroup* steps = group("TutorialPoint");
+        if (!steps) return;
+        const World world = worldOf(_fileName);
+        if (world == World::OTHER) {
+            if (!steps->getObjects().empty())
+                _report.warning("TutorialPoint", "", "only the tutorial level reads this group; it is ignored here");
+            return;
+        }
+        for (const Value& value : steps->getObjects()) {
+            const ValueMap& object = value.asValueMap();
+            const int type = field(object, "Type").asInt();
+            if (type != 1 && type != 2 && type != 4 && type != 5) {
+                _report.error("TutorialPoint", labelOf(object),
+                              "step type " + std::to_string(type) + " is not 1, 2, 4 or 5: its help mode never ends");
+                continue;
+            }
+            const int item = field(object, "Item").asInt();
+            if (type == 4 && (item < 10 || item > 120 || item % 10 != 0))
+                _report.warning("TutorialPoint", labelOf(object),
+                                "\"Item\" " + std::to_string(item) + " is not an action icon code (10, 20, ... 120)");
+        }
+    }
+
+    void checkGlobals() {
+        const engine::TMXObjectGroup* globals = group("GlobalProperties");
+        if (!globals) {
+            _report.warning("GlobalProperties", "", "no such group: every limit and icon count reads 0");
+        } else if (!globals->getObjects().empty()) {
+            _report.warning("GlobalProperties", "", "the game reads only the group's own properties, not its objects");
+        }
+        long long icons = 0;
+        for (const char* key : kIconCounts) {
+            const int count = global(key).asInt();
+            if (count < 0) _report.warning("GlobalProperties", "", quoted(key) + " is negative");
+            if (count > 0) icons += count;
+        }
+        if (icons == 0) _report.error("GlobalProperties", "", "every icon count is 0: the dock offers no action");
+        if (globals && global("LimitTime").asInt() <= 0)
+            _report.warning("GlobalProperties", "", "\"LimitTime\" is 0 or missing: the time star cannot be earned");
+    }
+
+    const engine::TMXMapInfo& _map;
+    std::string _fileName;
+    Report& _report;
+    float _pixelWidth = 0, _pixelHeight = 0;
+    std::map<std::string, const engine::TMXObjectGroup*> _groups;
+};
+
+// Loader lines start with "TMX <file>: "; the checker shows only the rest.
+std::string withoutLoaderPrefix(const std::string& line, const std::string& fileName) {
+    const std::string prefix = "TMX " + fileName + ": ";
+    return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line;
+}
+
+}  // namespace
+
+std::vector<Finding> checkLevelText(const std::string& xml, const std::string& fileName) {
+    Report report;
+    std::vector<std::string> loaderLines;
+    engine::LogSink previous = engine::setLogSink([&](const std::string& line) { loaderLines.push_back(line); });
+    engine::TMXMapInfo map;
+    const bool parsed = map.parseXML(xml, "", nullptr, fileName);
+    engine::setLogSink(previous);
+
+    if (!parsed) {
+        report.error("", "", "not a usable map" +
+                                 (loaderLines.empty() ? std::string() : ": " + withoutLoaderPrefix(loaderLines[0], fileName)));
+        return report.take();
+    }
+    for (const std::string& line : loaderLines) {
+        const std::string text = withoutLoaderPrefix(line, fileName);
+        // Property typing is judged below against what the game reads, and
+        // tilesets play no part in a level's rules.
+        if (text.rfind("property ", 0) == 0 || text.find("tileset") != std::string::npos) continue;
+        report.warning("", "", "map loader: " + text);
+    }
+    pugi::xml_document document;
+    if (document.load_buffer(xml.data(), xml.size())) DeclaredTypes(report).checkMap(document.child("map"));
+    MapChecker(map, fileName, report).run();
+    return report.take();
+}
+
+bool checkLevelFile(const std::string& path, std::vector<Finding>& findings) {
+    findings.clear();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename(path).empty()) return false;
+    findings = checkLevelText(files->getStringFromFile(path), path);
+    return true;
+}
+
+bool hasErrors(const std::vector<Finding>& findings) {
+    for (const Finding& finding : findings)
+        if (finding.severity == Severity::ERROR) return true;
+    return false;
+}
+
+std::string formatFinding(const std::string& file, const Finding& finding) {
+    std::string where;
+    if (!finding.group.empty()) where = finding.group + (finding.object.empty() ? "" : "/" + finding.object) + ": ";
+    else if (!finding.object.empty()) where = finding.object + ": ";
+    const char* severity = finding.severity == Severity::ERROR ? "error: " : "warning: ";
+    return file + ": " + where + severity + finding.message;
+}
+
+}  // namespace levelcheck
