@@ -133,14 +133,27 @@ TEST(SdlInput, CtrlDragAddsASecondFingerMirroredAboutTheStartSoThatItPinches) {
     t.translate(mouseButton(SDL_MOUSEBUTTONUP, 600, 400), 0, out);             // design (1200, 736)
     std::vector<Finger> f = fingers(out);
     ASSERT_EQ(f.size(), 6u);
+    // The mirror's centre is 100 points left of the start, (900, 736): the
+    // fingers start 200 apart, never on one spot.
     expectFinger(f[0], TouchPhase::BEGAN, 0, {1000, 736});
-    expectFinger(f[1], TouchPhase::BEGAN, 1, {1000, 736});
+    expectFinger(f[1], TouchPhase::BEGAN, 1, {800, 736});
     expectFinger(f[2], TouchPhase::MOVED, 0, {1100, 776});
-    expectFinger(f[3], TouchPhase::MOVED, 1, {900, 696});
+    expectFinger(f[3], TouchPhase::MOVED, 1, {700, 696});
     expectFinger(f[4], TouchPhase::ENDED, 0, {1200, 736});
-    expectFinger(f[5], TouchPhase::ENDED, 1, {800, 736});
-    // The two fingers moved apart: the distance grew from 0 to 400.
-    EXPECT_NEAR(f[4].at.distance(f[5].at), 400.0f, 1e-3);
+    expectFinger(f[5], TouchPhase::ENDED, 1, {600, 736});
+    // Dragging away from the start spreads the fingers: 200 apart, then 600.
+    EXPECT_NEAR(f[0].at.distance(f[1].at), 200.0f, 1e-3);
+    EXPECT_NEAR(f[4].at.distance(f[5].at), 600.0f, 1e-3);
+}
+
+TEST(SdlInput, ADragWithoutCtrlIsOneFingerEvenIfCtrlComesLater) {
+    SdlInputTranslator t(kW, kH);
+    std::vector<SdlInputEvent> out;
+    t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 400), 0, out);
+    t.translate(mouseMotion(550, 380), KMOD_LCTRL, out);
+    t.translate(mouseButton(SDL_MOUSEBUTTONUP, 600, 400), KMOD_LCTRL, out);
+    for (const Finger& f : fingers(out)) EXPECT_EQ(f.id, 0);
+    EXPECT_EQ(fingers(out).size(), 3u);
 }
 
 TEST(SdlInput, EachWheelNotchIsAShortPinchAroundThePointer) {

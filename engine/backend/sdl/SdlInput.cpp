@@ -28,6 +28,8 @@ Vec2 SdlInputTranslator::toDesign(float windowX, float windowY) const {
     return {windowX / scale, (static_cast<float>(_height) - windowY) / scale};
 }
 
+Vec2 SdlInputTranslator::mirrored() const { return _mirrorCentre * 2.0f - _pointer; }
+
 void SdlInputTranslator::touch(std::vector<SdlInputEvent>& out, TouchPhase phase, int id, Vec2 location) {
     SdlInputEvent e;
     e.kind = SdlInputEvent::Kind::Touch;
@@ -81,23 +83,23 @@ void SdlInputTranslator::translate(const SDL_Event& event, Uint16 modState, std:
             _pointer = toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             _mouseDown = true;
             _mirrored = (modState & KMOD_CTRL) != 0;
-            _dragStart = _pointer;
+            _mirrorCentre = _pointer - Vec2(kMirrorGap * 0.5f, 0.0f);
             touch(out, TouchPhase::BEGAN, kMouseFinger, _pointer);
-            if (_mirrored) touch(out, TouchPhase::BEGAN, kMirrorFinger, _dragStart);
+            if (_mirrored) touch(out, TouchPhase::BEGAN, kMirrorFinger, mirrored());
             return;
         }
         case SDL_MOUSEMOTION: {
             _pointer = toDesign(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             if (!_mouseDown) return;
             touch(out, TouchPhase::MOVED, kMouseFinger, _pointer);
-            if (_mirrored) touch(out, TouchPhase::MOVED, kMirrorFinger, _dragStart * 2.0f - _pointer);
+            if (_mirrored) touch(out, TouchPhase::MOVED, kMirrorFinger, mirrored());
             return;
         }
         case SDL_MOUSEBUTTONUP: {
             if (event.button.button != SDL_BUTTON_LEFT || !_mouseDown) return;
             _pointer = toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             touch(out, TouchPhase::ENDED, kMouseFinger, _pointer);
-            if (_mirrored) touch(out, TouchPhase::ENDED, kMirrorFinger, _dragStart * 2.0f - _pointer);
+            if (_mirrored) touch(out, TouchPhase::ENDED, kMirrorFinger, mirrored());
             _mouseDown = false;
             _mirrored = false;
             return;

@@ -4,7 +4,10 @@
 // The mouse stands in for a touch screen:
 //   - the left button is finger 0;
 //   - Ctrl held when the left button goes down adds finger 1, mirrored about
-//     the point where the drag started, so that dragging pinches;
+//     the point where the drag started, so that dragging pinches. The centre
+//     of the mirror sits kMirrorGap / 2 left of that point, so that the two
+//     fingers start kMirrorGap apart: a pinch divides by their distance, and
+//     fingers on one spot would make the first step a jump to full zoom;
 //   - one wheel notch is a short pinch (fingers 20 and 21, kWheelSpan apart
 //     at the pointer, spread or closed by kWheelStep, then lifted), outwards
 //     for wheel up, inwards for wheel down.
@@ -47,6 +50,7 @@ public:
     static constexpr int kMirrorFinger = 1;
     static constexpr int kWheelFingerA = 20;
     static constexpr int kWheelFingerB = 21;
+    static constexpr float kMirrorGap = 200.0f;  // design points between the Ctrl-drag fingers at the start
     static constexpr float kWheelSpan = 200.0f;  // design points between the wheel's fingers
     static constexpr float kWheelStep = 1.1f;    // spread factor of one notch
 
@@ -61,13 +65,14 @@ public:
 
 private:
     void touch(std::vector<SdlInputEvent>& out, TouchPhase phase, int id, Vec2 location);
+    Vec2 mirrored() const;
     int fingerFor(SDL_FingerID finger, bool allocate);
 
     int _width, _height;
     float _designHeight;
     bool _mouseDown = false;
     bool _mirrored = false;
-    Vec2 _dragStart;
+    Vec2 _mirrorCentre;
     Vec2 _pointer;  // last mouse position, design points
     bool _minimised = false;
     std::map<SDL_FingerID, int> _fingers;
