@@ -16,14 +16,14 @@ constexpr int kMaxTouchId = 1000;
 // What a command's arguments are, in order.
 enum class Args { None, TouchIdXY, XY, Name, KeyName, Seconds, CodeXY, File };
 
-struct CommandSpec {
+struct CommandForm {
     const char* name;
     ScenarioOp op;
     Args args;
     const char* usage;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandForm kCommands[] = {
     {"touch-down", ScenarioOp::TouchDown, Args::TouchIdXY, "touch-down ID X Y"},
     {"touch-move", ScenarioOp::TouchMove, Args::TouchIdXY, "touch-move ID X Y"},
     {"touch-up", ScenarioOp::TouchUp, Args::TouchIdXY, "touch-up ID X Y"},
@@ -62,13 +62,13 @@ std::vector<std::string> splitWords(const std::string& line) {
 }
 
 // Fills the command from its arguments; answers an error text or "".
-std::string readArguments(const CommandSpec& spec, const std::vector<std::string>& a, ScenarioCommand& c) {
+std::string readArguments(const CommandForm& form, const std::vector<std::string>& a, ScenarioCommand& c) {
     auto xy = [&](size_t first) -> std::string {
         if (!parseFiniteFloat(a[first], c.x)) return "bad X '" + a[first] + "'";
         if (!parseFiniteFloat(a[first + 1], c.y)) return "bad Y '" + a[first + 1] + "'";
         return "";
     };
-    switch (spec.args) {
+    switch (form.args) {
         case Args::None: return "";
         case Args::TouchIdXY:
             if (!parseInt(a[0], c.touchId) || c.touchId < 0 || c.touchId > kMaxTouchId)
@@ -161,15 +161,15 @@ ScenarioParseResult parseScenario(const std::string& text) {
         c.line = lineNo;
         if (!parseLong(words[1], c.frame) || c.frame < 0 || c.frame > kMaxFrame)
             return fail(lineNo, "bad FRAME '" + words[1] + "'");
-        const CommandSpec* spec = nullptr;
-        for (const CommandSpec& s : kCommands) {
-            if (words[2] == s.name) spec = &s;
+        const CommandForm* form = nullptr;
+        for (const CommandForm& s : kCommands) {
+            if (words[2] == s.name) form = &s;
         }
-        if (!spec) return fail(lineNo, "unknown command '" + words[2] + "'");
+        if (!form) return fail(lineNo, "unknown command '" + words[2] + "'");
         std::vector<std::string> args(words.begin() + 3, words.end());
-        if (args.size() != argumentCount(spec->args)) return fail(lineNo, std::string("usage: at FRAME ") + spec->usage);
-        c.op = spec->op;
-        std::string error = readArguments(*spec, args, c);
+        if (args.size() != argumentCount(form->args)) return fail(lineNo, std::string("usage: at FRAME ") + form->usage);
+        c.op = form->op;
+        std::string error = readArguments(*form, args, c);
         if (!error.empty()) return fail(lineNo, error);
         result.scenario.commands.push_back(c);
     }
