@@ -1,0 +1,105 @@
+// Where the time of building a level goes, before the play scene: the heavy
+// bench level (bench/levels/heavy.tmx, 138 terrain pieces and a 96 x 40 tile
+// layer) read three ways:
+//   BM_ParseLevelXml   pugixml alone, from the file: the floor;
+//   BM_LoadTiledMap    the engine's TMX map node (parse, tileset, tile quads,
+//                      object groups and typed properties);
+//   BM_ReadLevelMap    that map read into the game's LevelMap (points,
+//                      pieces with their geometry, globals).
+// PlaySceneBench measures the whole build (HelloWorld) beside the same parse.
+// The map is staged in a temporary folder next to a copy of the asset pack's
+// tileset, as the game's own levels sit next to theirs; the tileset texture
+// is loaded once and then comes from the texture cache, as on a replay.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+
+#include "LevelMap.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/tmx/TMXTiledMap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bench level and its tileset in a folder of their own, removed at exit.
+class StagedLevel {
+public:
+    static const StagedLevel& get() {
+        static StagedLevel level;
+        return level;
+    }
+    const std::string& folder() const { return _folder; }
+    const std::string& map() const { return _map; }
+
+    ~StagedLevel() {
+        std::error_code ignored;
+        if (!_folder.empty()) fs::remove_all(_folder, ignored);
+    }
+
+private:
+    StagedLevel() {
+        char pattern[] = "/tmp/brambleway-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) return;
+        _folder = made;
+        _map = _folder + "/heavy.tmx";
+        std::error_code ec;
+        fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _map, ec);
+        // Missing when the pack is not built: the tile layer then loads no texture.
+        fs::copy_file(BRAMBLEWAY_BINARY_DIR "/Resources/World/World_1/Tileset.png", _folder + "/Tileset.png", ec);
+    }
+
+    std::string _folder;
+    std::string _map;
+};
+
+void prepareFiles() {
+    engine::setLogSink([](const std::string&) {});
+    engine::Director::getInstance()->reset();
+    engine::FileUtils::getInstance()->addAllowedRoot(StagedLevel::get().folder());
+}
+
+void BM_ParseLevelXml(benchmark::State& state) {
+    const std::string& map = StagedLevel::get().map();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_file(map.c_str()));
+    }
+}
+BENCHMARK(BM_ParseLevelXml)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTiledMap(benchmark::State& state) {
+    prepareFiles();
+    const std::string& map = StagedLevel::get().map();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::TMXTiledMap::create(map));
+        engine::AutoreleasePool::getInstance()->clear();
+    }
+    engine::Director::getInstance()->reset();
+}
+BENCHMARK(BM_LoadTiledMap)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadLevelMap(benchmark::State& state) {
+    prepareFiles();
+    const std::string& map = StagedLevel::get().map();
+    for (auto _ : state) {
+        LevelMap level;
+        level.load(engine::TMXTiledMap::create(map), 0.0f, 1);
+        benchmark::DoNotOptimize(level.platforms.data());
+        engine::AutoreleasePool::getInstance()->clear();
+    }
+    engine::Director::getInstance()->reset();
+}
+BENCHMARK(BM_ReadLevelMap)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
