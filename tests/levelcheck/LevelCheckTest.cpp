@@ -108,6 +108,9 @@ const std::vector<BrokenRule>& brokenRules() {
          Severity::ERROR, "EnemyPoint", "wolf", "unknown enemy type 13"},
         {"enemy without a type", {{R"(<property name="Type" type="int" value="1"/>)", ""}}, Severity::ERROR,
          "EnemyPoint", "wolf", "no \"Type\""},
+        {"enemy typed by its Tiled class instead of the property",
+         {{R"(<property name="Type" type="int" value="1"/>)", ""}, {R"(name="wolf" x="500")", R"(name="wolf" class="1" x="500")"}},
+         Severity::ERROR, "EnemyPoint", "wolf", "the Tiled class \"1\" is not read"},
         {"unknown obstacle type", {{R"(value="-100")", R"(value="-800")"}}, Severity::ERROR, "Obstacle", "mine",
          "unknown obstacle type -800"},
         {"walking enemy without a left limit", {{R"(<property name="LeftLimit" type="float" value="150.5"/>)", ""}},
@@ -201,6 +204,51 @@ INSTANTIATE_TEST_SUITE_P(BrokenLevels, LevelCheckRule, ::testing::ValuesIn(broke
                              for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// The clean level with the wolf's "LeftLimit" (a decimal number) set to `text`.
+std::vector<Finding> withLeftLimit(const std::string& text) {
+    std::string level = cleanLevel();
+    EXPECT_TRUE(applyEdit(level, R"(name="LeftLimit" type="float" value="150.5")",
+                          "name=\"LeftLimit\" value=\"" + text + "\""));
+    return levelcheck::checkLevelText(level, kTutorialFile);
+}
+
+TEST(LevelCheck, decimalTextsConvertOnlyWhenTheyAreWrittenAsNumbers) {
+    struct Case {
+        const char* text;
+        bool converts;
+    };
+    const Case cases[] = {
+        {"150", true},   {"150.5", true}, {"-.5", true},   {"+2.", true},   {"1.5e2", true}, {"0x10", false},
+        {"inf", false},  {"nan", false},  {"1e", false},   {"", false},     {" 150", false}, {"1.2.3", false},
+        {"150px", false}, {"1e999", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Finding> findings = withLeftLimit(c.text);
+        EXPECT_EQ(levelcheck::hasErrors(findings), !c.converts) << "\"" << c.text << "\"\n" << describe(findings);
+    }
+}
+
+TEST(LevelCheck, aHugeValueIsJudgedWithoutRunningOutOfStack) {
+    const std::vector<Finding> findings = withLeftLimit(std::string(200000, '7') + "x");
+    EXPECT_TRUE(levelcheck::hasErrors(findings));
+}
+
+TEST(LevelCheck, onlyFilesNamedForAnotherWorldIgnoreTheirTutorialSteps) {
+    struct Case {
+        const char* fileName;
+        bool stepsIgnored;
+    };
+    const Case cases[] = {
+        {"World/World_1/level_0_1.tmx", false}, {"level_00_1.tmx", false},       {"World/World_3/level_2_15.tmx", true},
+        {"/abs/level_10_1.tmx", true},          {"level_1_.tmx", false},          {"level_x_1.tmx", false},
+        {"drafts/my-level.tmx", false},         {"level_1_3.tmx.bak", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Finding> findings = levelcheck::checkLevelText(cleanLevel(), c.fileName);
+        EXPECT_EQ(findings.size(), c.stepsIgnored ? 1u : 0u) << c.fileName << "\n" << describe(findings);
+    }
+}
 
 TEST(LevelCheck, loaderProblemsOutsideTheGroupsAreWarnings) {
     std::string text = cleanLevel();

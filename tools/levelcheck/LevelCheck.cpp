@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <regex>
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -164,17 +163,44 @@ std::string number(double value) {
 
 // ---- text conversions, as strict as a designer would expect
 
+// Hand-written scanners rather than std::regex, whose matcher recurses per
+// character and can overflow the stack on a long hostile value.
+size_t skipDigits(const std::string& text, size_t at) {
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at;
+}
+
+size_t skipSign(const std::string& text, size_t at) {
+    return at < text.size() && (text[at] == '+' || text[at] == '-') ? at + 1 : at;
+}
+
 bool isWholeNumber(const std::string& text) {
-    static const std::regex pattern("[+-]?[0-9]+");
-    if (!std::regex_match(text, pattern)) return false;
+    const size_t digits = skipSign(text, 0);
+    if (digits == text.size() || skipDigits(text, digits) != text.size()) return false;
     errno = 0;
     long long value = std::strtoll(text.c_str(), nullptr, 10);
     return errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
 }
 
+// Digits with at most one decimal point and an optional exponent: no hex, no
+// "inf" or "nan", no surrounding spaces.
 bool isDecimalNumber(const std::string& text) {
-    static const std::regex pattern("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
-    return std::regex_match(text, pattern) && std::isfinite(std::strtod(text.c_str(), nullptr));
+    size_t at = skipSign(text, 0);
+    const size_t whole = at;
+    at = skipDigits(text, at);
+    size_t digits = at - whole;
+    if (at < text.size() && text[at] == '.') {
+        const size_t fraction = at + 1;
+        at = skipDigits(text, fraction);
+        digits += at - fraction;
+    }
+    if (digits == 0) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        const size_t exponent = skipSign(text, at + 1);
+        at = skipDigits(text, exponent);
+        if (at == exponent) return false;
+    }
+    return at == text.size() && std::isfinite(std::strtod(text.c_str(), nullptr));
 }
 
 bool isBoolText(const std::string& text) {
@@ -285,10 +311,7 @@ private:
             _report.error(group, object, name + " is declared " + declared + "; the game reads it as " + expected);
             return;
         }
-        const Kind as = intForFloat ? Kind::INT : spec.kind;
-        // Tiled writes declared bools as true or false, never as 0 or 1.
-        const bool fits = as == Kind::BOOL ? (text == "true" || text == "false") : convertsAs(as, text);
-        if (!fits) _report.error(group, object, name + " is declared " + declared + " but holds " + quoted(text));
+        if (!convertsAs(intForFloat ? Kind::INT : spec.kind, text)) _report.error(group, object, name + " is declared " + declared + " but holds " + quoted(text));
     }
 
     Report& _report;
@@ -306,14 +329,28 @@ std::string labelOf(const ValueMap& object) {
     return name.empty() ? "#" + std::to_string(field(object, "id").asInt()) : name;
 }
 
+// Tiled's own object class (or type) is easily taken for the "Type" property.
+std::string classHint(const ValueMap& object) {
+    const std::string tiledClass = field(object, "type").asString();
+    return tiledClass.empty() ? "" : " (the Tiled class " + quoted(tiledClass) + " is not read)";
+}
+
 // World order 0 is the tutorial, the only map whose "TutorialPoint" group is read.
 enum class World { TUTORIAL, OTHER, UNKNOWN };
 
 World worldOf(const std::string& fileName) {
-    static const std::regex pattern("(^|.*/)level_([0-9]+)_[0-9]+\\.tmx$");
-    std::smatch match;
-    if (!std::regex_match(fileName, match, pattern)) return World::UNKNOWN;
-    return std::atoi(match[2].str().c_str()) == 0 ? World::TUTORIAL : World::OTHER;
+    const size_t slash = fileName.rfind('/');
+    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    const std::string prefix = "level_", suffix = ".tmx";
+    if (base.size() <= prefix.size() + suffix.size() || base.compare(0, prefix.size(), prefix) != 0 ||
+        base.compare(base.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return World::UNKNOWN;
+    const std::string numbers = base.substr(prefix.size(), base.size() - prefix.size() - suffix.size());
+    const size_t underscore = numbers.find('_');
+    if (underscore == std::string::npos || underscore == 0 || skipDigits(numbers, 0) != underscore ||
+        underscore + 1 == numbers.size() || skipDigits(numbers, underscore + 1) != numbers.size())
+        return World::UNKNOWN;
+    return numbers.find_first_not_of('0') == underscore ? World::TUTORIAL : World::OTHER;
 }
 
 class MapChecker {
@@ -492,7 +529,7 @@ private:
             const EnemyKind* kind = findEnemyKind(type.asInt());
             if (!kind) {
                 _report.error("EnemyPoint", label,
-                              type.isNull() ? std::string("no \"Type\": the game creates no enemy")
+                              type.isNull() ? "no \"Type\" property: the game creates no enemy" + classHint(object)
                                             : "unknown enemy type " + type.asString() + " (1 to 12 are known)");
                 continue;
             }
@@ -525,7 +562,7 @@ private:
             const ObstacleKind* kind = findObstacleKind(type.asInt());
             if (!kind) {
                 _report.error("Obstacle", label,
-                              type.isNull() ? std::string("no \"Type\": the game creates nothing")
+                              type.isNull() ? "no \"Type\" property: the game creates nothing" + classHint(object)
                                             : "unknown obstacle type " + type.asString() +
                                                   " (-100, -200, ... -700 are known)");
                 continue;
