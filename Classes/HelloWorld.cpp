@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "ActionIcon.h"
 #include "AudioManager.h"
 #include "GameDataLocal.h"
 #include "MainCharacter.h"

@@ -216,9 +216,6 @@ public:
     void CheckAndRunAction(float dt);
     // Total capacity minus the capacities left in the dock.
     int CountUsedActions() const;
-    // The icon at index i of each list (index 0 is the placeholder).
-    ActionIcon* placedIcon(size_t i) const;
-    ActionIcon* dockIcon(size_t i) const;
     void ChangeFlagCanTakeActionIcon(float dt);
 
     // ---- read-only views for tests and the host program ------------------
@@ -272,11 +269,8 @@ public:
     // Lists (index 0 is a placeholder where the table says so).
     engine::RefVector<engine::Touch> m_touches;        // no placeholder, capacity 10
     engine::RefVector<Platform> m_platforms;           // placeholder: an empty piece
-    // The two icon lists hold ActionIcon objects as sprites, so that the
-    // scene's own files need not see the icon class; the icons' file reads
-    // them through placedIcon(i) and dockIcon(i).
-    engine::RefVector<engine::Sprite> m_placedIcons;   // placeholder: attack icon, code 1
-    engine::RefVector<engine::Sprite> m_dockIcons;     // the same placeholder
+    engine::RefVector<ActionIcon> m_placedIcons;       // placeholder: attack icon, code 1
+    engine::RefVector<ActionIcon> m_dockIcons;         // the same placeholder
     engine::RefVector<engine::Node> m_enemies;         // placeholder: an empty sprite
     engine::RefVector<engine::Node> m_checkPoints;     // world 0 only, no placeholder: CheckPoint nodes
     CheckPoint* m_currentCheckPoint = nullptr;
