@@ -33,6 +33,7 @@
 #include "engine/base/Value.h"
 #include "engine/scene/Layer.h"
 
+#include "Helper.h"
 #include "LevelMap.h"
 #include "MovingPlat.h"
 
@@ -353,6 +354,27 @@ public:
     void ClawContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
     bool DigAndDrillContactRules(Platform* platform);
     // -- end of hero members
+
+    // -- icons (HelloWorldIcons.cpp)
+    // The placement geometry, made for this scene's screen in CreateUI.
+    Helper m_iconHelper;
+    // A touch's location in world-layer coordinates.
+    engine::Vec2 ToWorldLayer(engine::Touch* touch) const;
+    // Touch began on the dock: takes an icon of the kind under `screenPoint`
+    // (when any is left), placed at `worldPoint` and held by the finger.
+    void TakeIconFromDock(const engine::Vec2& screenPoint, const engine::Vec2& worldPoint);
+    // Lays a held icon on the top of its drop platform under `worldPoint`.
+    void DropIcon(ActionIcon* icon, const engine::Vec2& worldPoint);
+    // Sends a placed icon home and refunds it (the take-back sound optional).
+    void ReturnIconToDock(ActionIcon* icon, bool withSound);
+    // The dock regains one of the icon's kind; the icon leaves the list and the map.
+    void RefundIcon(ActionIcon* icon);
+    // World 0: the current tutorial check point judges the drop (a seam
+    // until the tutorial lands: no drop is valid).
+    bool CheckItemPutOnCurrentCheckPoint(ActionIcon* icon, Platform* platform);
+    // Runs the action function of an icon code.
+    void RunIconAction(int code);
+    // -- end of icons members
 
 protected:
     HelloWorld();
