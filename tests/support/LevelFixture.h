@@ -33,6 +33,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AudioManager.h"
 #include "GameDataLocal.h"
 #include "HelloWorld.h"
 #include "MainCharacter.h"
@@ -157,6 +158,8 @@ protected:
         files->setResourceRoot(LevelResources::get().root());
         files->setSearchPaths({""});
         files->addAllowedRoot(BRAMBLEWAY_FIXTURES "/levels");
+        // Sounds are part of what a player notices; the recording engine keeps them.
+        AudioManager::setEnableSound(true);
         useWindow(1024, 768);
     }
 
@@ -180,22 +183,33 @@ protected:
     // the level select would (current level, world and level ids), and runs
     // one frame so that it is on the stage. Null when the scene was not made.
     HelloWorld* loadLevel(const std::string& fixtureMap, int worldID = 1, int levelID = 1) {
-        for (const std::string& plist : LevelResources::get().atlases()) {
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
-        }
+        preloadArt();
         GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
         data->SetCurrentLevel(levelPath(fixtureMap));
         data->SetWorldID(worldID);
         data->SetLevelID(levelID);
         engine::Scene* scene = HelloWorld::createScene();
         if (!scene) return nullptr;
-        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
         scene_ = nullptr;
         for (engine::Node* child : scene->getChildren()) {
             if (auto* level = dynamic_cast<HelloWorld*>(child)) scene_ = level;
         }
         stepFrames(1);
         return scene_;
+    }
+
+    // Every atlas, as the loading screen leaves them by the time a level opens.
+    static void preloadArt() {
+        for (const std::string& plist : LevelResources::get().atlases()) {
+            engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+            if (!frames->isSpriteFramesWithFileLoaded(plist)) frames->addSpriteFramesWithFile(plist);
+        }
     }
 
     void stepFrames(int frames) {
@@ -244,6 +258,15 @@ protected:
     engine::Vec2 heroVelocityPixels() const {
         const b2Vec2 v = scene_->getHeroBody()->GetLinearVelocity();
         return engine::Vec2(v.x * HelloWorld::kPixelsPerMetre, v.y * HelloWorld::kPixelsPerMetre);
+    }
+
+    // How many times the sound effect was played so far.
+    int timesPlayed(const std::string& sound) const {
+        int n = 0;
+        for (const std::string& call : _sandbox->audio.calls()) {
+            if (call == "playEffect " + sound) ++n;
+        }
+        return n;
     }
 
     SavedDataSandbox& sandbox() { return *_sandbox; }

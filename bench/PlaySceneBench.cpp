@@ -1,0 +1,267 @@
+// The play scene's costs against the libraries under it, on the heavy bench
+// level (bench/levels/heavy.tmx: 138 terrain pieces, slopes, falling
+// platforms, a 96 x 40 tile layer) with the asset pack's art:
+//   BM_PlaySceneUpdate  one whole HelloWorld::update of a level in play. The
+//                       counter step_us is the b2World::Step inside that same
+//                       update (Box2D's own profile of that call), and
+//                       update_per_step the ratio of the summed update and
+//                       step times: the same world, the same state, the same
+//                       iterations (goal: at most 2);
+//   BM_BareWorldStep    b2World::Step alone, with the game's iterations, on
+//                       the world of a level in play: a cross-check of
+//                       step_us (the world drifts from the played one, since
+//                       no rule drives the hero);
+//   BM_PlaySceneFrame   one whole Director frame (input, timers, actions,
+//                       update, drawing into the counting device);
+//   BM_BuildLevel       HelloWorld::createScene on the level, beside
+//   BM_ParseLevelXml    parsing the same file with pugixml (goal: the build
+//                       at most 10 x the parse).
+// A level in play is rebuilt every kFramesPerRun frames (outside the timed
+// part), so that every frame measured is one of the first ten seconds of
+// play: the hero walks the rolling ground and turns at the walls.
+// Textures and sprite frames stay cached from one build to the next, as on a
+// replay. Build in Release, with the asset pack (scripts/bench.sh does both).
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+
+#include "AppDelegate.h"
+#include "GameDataLocal.h"
+#include "HelloWorld.h"
+#include "engine/backend/headless/HeadlessRenderDevice.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureCrypto.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFramesPerRun = 600;
+const std::string kPack = BRAMBLEWAY_BINARY_DIR "/Resources";
+
+// The atlases a normal start has loaded by the time a level opens (the
+// loading screen's list, then those the menus load).
+constexpr const char* kAtlasList = "Data/ListOfAtlases.plist";
+constexpr const char* kMenuAtlases[] = {
+    "StoryBoard/spritesheet_bg_story_1.plist", "MainMenu_New/Animation/MainScene.plist", "Idle/Idle.plist",
+    "UI_New/UI.plist", "UI_New/Payment.plist", "StoryBoard/spritesheet_bg_story_0.plist",
+    "shield_broken/BrokenPack0.plist", "shield_broken/BrokenPack1.plist", "shield/Shield.plist",
+    "Animation/MC/MCAnimation.plist", "Animation/MC/Smoke.plist",
+    "Animation/Enemy_World_1/World_1_EnemyAnimation.plist", "Tutorial/Tutorial.plist", "UI_New/UI_1.plist",
+};
+
+// The bench level next to a copy of the pack's tileset, and a settings store,
+// in a folder of their own that is removed at exit.
+class StagedLevel {
+public:
+    static const StagedLevel& get() {
+        static StagedLevel level;
+        return level;
+    }
+    const std::string& folder() const { return _folder; }
+    const std::string& map() const { return _map; }
+
+    ~StagedLevel() {
+        std::error_code ignored;
+        if (!_folder.empty()) fs::remove_all(_folder, ignored);
+    }
+
+private:
+    StagedLevel() {
+        char pattern[] = "/tmp/brambleway-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) return;
+        _folder = made;
+        _map = _folder + "/heavy.tmx";
+        std::error_code ec;
+        fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _map, ec);
+        fs::copy_file(kPack + "/World/World_1/Tileset.png", _folder + "/Tileset.png", ec);
+    }
+
+    std::string _folder;
+    std::string _map;
+};
+
+// A clean engine on the asset pack, as the game has it when a level opens.
+// False (and the benchmark skipped) without the pack.
+bool prepareEngine(benchmark::State& state, engine::HeadlessRenderDevice* device) {
+    if (!fs::exists(kPack + "/" + kAtlasList)) {
+        state.SkipWithError("no asset pack: build the asset_pack target first");
+        return false;
+    }
+    engine::setLogSink([](const std::string&) {});
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::UserDefault::getInstance()->setStorageDirectory(StagedLevel::get().folder());
+    engine::TextureCrypto::setKey(AppDelegate::textureKey());
+    engine::GLView* view = engine::GLView::create("bench");
+    view->setFrameSize(1024, 768);
+    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
+    director->setOpenGLView(view);
+    director->setRenderDevice(device);
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(kPack);
+    files->setSearchPaths({"2048x1536", ""});
+    files->addAllowedRoot(StagedLevel::get().folder());
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const engine::Value& v : files->getValueVectorFromFile(kAtlasList)) {
+        if (v.getType() == engine::Value::Type::STRING) frames->addSpriteFramesWithFile(v.asString());
+    }
+    for (const char* atlas : kMenuAtlases) {
+        if (!frames->isSpriteFramesWithFileLoaded(atlas)) frames->addSpriteFramesWithFile(atlas);
+    }
+
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    data->SetCurrentLevel(StagedLevel::get().map());
+    data->SetWorldID(1);
+    data->SetLevelID(1);
+    return true;
+}
+
+void finishEngine() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setRenderDevice(nullptr);
+    director->reset();
+}
+
+HelloWorld* levelOf(engine::Scene* scene) {
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* level = dynamic_cast<HelloWorld*>(child)) return level;
+    }
+    return nullptr;
+}
+
+// Puts a new level on the stage, closes its start board as the player's tap
+// would and steps until play runs and the hero has landed. Null when the
+// level could not be built or never got into play.
+HelloWorld* startLevel() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = HelloWorld::createScene();
+    if (!scene) return nullptr;
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+    director->mainLoop();
+    HelloWorld* level = levelOf(scene);
+    if (!level) return nullptr;
+    int frames = 0;
+    for (; !level->m_startButton && frames < 600; ++frames) director->mainLoop();
+    if (!level->m_startButton) return nullptr;
+    level->ButtonStartCallBack(level->m_startButton);
+    for (; !level->m_touchListener && frames < 1200; ++frames) director->mainLoop();
+    if (!level->m_touchListener) return nullptr;
+    for (int i = 0; i < 60; ++i) director->mainLoop();
+    return level;
+}
+
+// Runs `frame(level)` once per iteration on a level in play, starting a new
+// one every kFramesPerRun iterations.
+template <class Frame>
+void runInPlay(benchmark::State& state, Frame frame) {
+    HelloWorld* level = nullptr;
+    int framesLeft = 0;
+    for (auto _ : state) {
+        if (framesLeft == 0) {
+            state.PauseTiming();
+            level = startLevel();
+            framesLeft = kFramesPerRun;
+            state.ResumeTiming();
+            if (!level) {
+                state.SkipWithError("the bench level did not get into play");
+                break;
+            }
+        }
+        frame(level);
+        --framesLeft;
+    }
+}
+
+void BM_PlaySceneUpdate(benchmark::State& state) {
+    engine::HeadlessRenderDevice device;
+    if (!prepareEngine(state, &device)) return;
+    using Clock = std::chrono::steady_clock;
+    double updateMilliseconds = 0, stepMilliseconds = 0;
+    int bodies = 0;
+    runInPlay(state, [&](HelloWorld* level) {
+        const Clock::time_point start = Clock::now();
+        level->update(HelloWorld::kStepSeconds);
+        updateMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        stepMilliseconds += level->getPhysicsWorld()->GetProfile().step;
+        bodies = level->getPhysicsWorld()->GetBodyCount();
+    });
+    if (state.iterations() > 0 && stepMilliseconds > 0) {
+        state.counters["step_us"] = 1000.0 * stepMilliseconds / static_cast<double>(state.iterations());
+        state.counters["update_per_step"] = updateMilliseconds / stepMilliseconds;
+        state.counters["bodies"] = bodies;
+    }
+    finishEngine();
+}
+BENCHMARK(BM_PlaySceneUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_BareWorldStep(benchmark::State& state) {
+    engine::HeadlessRenderDevice device;
+    if (!prepareEngine(state, &device)) return;
+    runInPlay(state, [](HelloWorld* level) {
+        level->getPhysicsWorld()->Step(HelloWorld::kStepSeconds, HelloWorld::kVelocityIterations,
+                                       HelloWorld::kPositionIterations);
+    });
+    finishEngine();
+}
+BENCHMARK(BM_BareWorldStep)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaySceneFrame(benchmark::State& state) {
+    engine::HeadlessRenderDevice device;
+    if (!prepareEngine(state, &device)) return;
+    runInPlay(state, [](HelloWorld*) { engine::Director::getInstance()->mainLoop(); });
+    state.counters["draw_calls"] = device.getDrawCallsThisFrame();
+    finishEngine();
+}
+BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildLevel(benchmark::State& state) {
+    engine::HeadlessRenderDevice device;
+    if (!prepareEngine(state, &device)) return;
+    engine::Director* director = engine::Director::getInstance();
+    for (auto _ : state) {
+        engine::Scene* scene = HelloWorld::createScene();
+        state.PauseTiming();
+        // On the stage and off again, so that the level lets go of its world.
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
+        director->mainLoop();
+        state.ResumeTiming();
+    }
+    finishEngine();
+}
+BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseLevelXml(benchmark::State& state) {
+    const std::string& map = StagedLevel::get().map();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_file(map.c_str()));
+    }
+}
+BENCHMARK(BM_ParseLevelXml)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
