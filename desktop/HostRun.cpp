@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "GameClock.h"
 #include "HeadlessHostServices.h"
 #include "LevelHooks.h"
@@ -20,6 +21,7 @@
 #include "SceneQuery.h"
 #include "StateJson.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -27,16 +29,10 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/SystemFontRasterizer.h"
 
-#if __has_include("engine/backend/headless/HeadlessRunner.h") && __has_include("AppDelegate.h") && \
-    __has_include("engine/scene/Scene.h")
-#include "AppDelegate.h"
-#include "engine/backend/headless/HeadlessRunner.h"
-#include "engine/scene/Scene.h"
-#define BRAMBLEWAY_HOST_CAN_RUN 1
-#endif
 #ifdef BRAMBLEWAY_HAVE_SDL
 #include "engine/backend/sdl/SdlAudioEngine.h"
 #include "engine/backend/sdl/SdlFontRasterizer.h"
@@ -48,8 +44,6 @@
 #endif
 
 namespace host {
-
-#ifdef BRAMBLEWAY_HOST_CAN_RUN
 
 namespace {
 
@@ -556,14 +550,5 @@ int runGame(const RunOptions& options, std::FILE* out, std::FILE* err) {
     GameRun run(options, out, err);
     return run.run();
 }
-
-#else
-
-int runGame(const RunOptions&, std::FILE*, std::FILE* err) {
-    std::fprintf(err, "brambleway: this build has no game to run yet (no application or headless runner)\n");
-    return 3;
-}
-
-#endif
 
 }  // namespace host

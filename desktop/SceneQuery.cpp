@@ -9,15 +9,9 @@
 
 #include "engine/base/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Sprite.h"
-#if __has_include("engine/scene/Scene.h")
 #include "engine/scene/Scene.h"
-#define BRAMBLEWAY_HOST_SCENES 1
-#endif
-#if __has_include("engine/text/LabelProtocol.h")
+#include "engine/scene/Sprite.h"
 #include "engine/text/LabelProtocol.h"
-#define BRAMBLEWAY_HOST_LABELS 1
-#endif
 
 namespace host {
 
@@ -50,13 +44,7 @@ void inDrawingOrder(engine::Node* node, std::vector<engine::Node*>& out) {
     for (; i < children.size(); ++i) inDrawingOrder(children.at(i), out);
 }
 
-engine::Node* runningScene() {
-#ifdef BRAMBLEWAY_HOST_SCENES
-    return engine::Director::getInstance()->getRunningScene();
-#else
-    return nullptr;
-#endif
-}
+engine::Node* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
 
 }  // namespace
 
@@ -98,9 +86,7 @@ nlohmann::ordered_json dumpNodeTree(const engine::Node* node) {
     j["rotation"] = node->getRotation();
     j["visible"] = node->isVisible();
     j["opacity"] = node->getOpacity();
-#ifdef BRAMBLEWAY_HOST_LABELS
     if (auto label = dynamic_cast<const engine::LabelProtocol*>(node)) j["text"] = label->getString();
-#endif
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (engine::Node* child : node->getChildren()) children.push_back(dumpNodeTree(child));
     if (!children.empty()) j["children"] = children;

@@ -6,10 +6,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#if __has_include("engine/render/Texture2D.h")
 #include "engine/render/Texture2D.h"
-#define BRAMBLEWAY_SDL_TEXTURES 1
-#endif
 
 namespace engine {
 
@@ -58,7 +55,6 @@ void SdlRenderDevice::dropDestroyedTextures() {
 }
 
 SDL_Texture* SdlRenderDevice::textureFor(const Texture2D* texture) {
-#ifdef BRAMBLEWAY_SDL_TEXTURES
     auto found = _textures.find(texture);
     if (found != _textures.end()) {
         if (found->second->owner) return found->second->texture;
@@ -88,10 +84,6 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture2D* texture) {
     SDL_Texture* result = entry->texture;
     _textures[texture] = std::move(entry);
     return result;
-#else
-    (void)texture;
-    return nullptr;
-#endif
 }
 
 void SdlRenderDevice::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
