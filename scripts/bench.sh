@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs (bench/*Bench.cpp) in a release build in
+# build/bench, with the asset pack they run on, runs each of them and prints
+# the ratios the speed goals are stated in (see docs/bench.md).
+# Arguments go to every program, e.g. --benchmark_repetitions=5 or
+# --benchmark_filter=BM_Play. Results stay in build/bench/results/*.json.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+BUILD=build/bench
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBRAMBLEWAY_SANITIZE=OFF >/dev/null
+cmake --build "$BUILD" --target asset_pack -j"$(nproc)"
+
+mkdir -p "$BUILD/results"
+rm -f "$BUILD"/results/*.json
+failed=()
+for src in bench/*Bench.cpp; do
+  name=$(basename "$src" .cpp)
+  if ! cmake --build "$BUILD" --target "$name" -j"$(nproc)"; then
+    failed+=("$name (did not build)")
+    continue
+  fi
+  echo "== $name"
+  if ! "$BUILD/bench/$name" --benchmark_out="$BUILD/results/$name.json" --benchmark_out_format=json "$@"; then
+    failed+=("$name (failed while running)")
+  fi
+done
+
+python3 - "$BUILD/results" <<'EOF'
+import glob, json, os, sys
+
+# Each ratio pairs two runs of the same program (the parse is measured by two
+# programs: PlaySceneBench's is read last). With repetitions, the medians.
+runs = {}
+for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json")), key=lambda p: "PlayScene" in p):
+    with open(path) as f:
+        found = json.load(f).get("benchmarks", [])
+    for b in found:
+        if b.get("run_type", "iteration") == "iteration" and not b.get("error_occurred"):
+            runs[b.get("run_name", b["name"])] = b
+    for b in found:
+        if b.get("aggregate_name") == "median":
+            runs[b["run_name"]] = b
+
+def us(name):
+    b = runs.get(name)
+    if not b:
+        return None
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
+    return b["real_time"] * scale
+
+def verdict(ratio, goal):
+    return "within the goal" if ratio <= goal else "OVER the goal"
+
+print("\n== Ratios")
+update = runs.get("BM_PlaySceneUpdate")
+if update and "update_per_step" in update:
+    r = update["update_per_step"]
+    print(f"play scene update / its own b2World::Step: {r:.2f}  (update {us('BM_PlaySceneUpdate'):.1f} us, "
+          f"step {update['step_us']:.1f} us, {int(update['bodies'])} bodies; goal <= 2: {verdict(r, 2)})")
+    if us("BM_BareWorldStep"):
+        print(f"  cross-check, update / bare step benchmark: {us('BM_PlaySceneUpdate') / us('BM_BareWorldStep'):.2f}")
+else:
+    print("play scene update: not measured")
+if us("BM_BuildLevel") and us("BM_ParseLevelXml"):
+    r = us("BM_BuildLevel") / us("BM_ParseLevelXml")
+    print(f"building the level / pugixml parse: {r:.1f}  (build {us('BM_BuildLevel'):.0f} us, "
+          f"parse {us('BM_ParseLevelXml'):.0f} us; goal <= 10: {verdict(r, 10)})")
+else:
+    print("building the level: not measured")
+if us("BM_LoadTiledMap") and us("BM_ReadLevelMap"):
+    print(f"  of which the engine's TMX map: {us('BM_LoadTiledMap'):.0f} us, "
+          f"map read into LevelMap: {us('BM_ReadLevelMap'):.0f} us")
+for family in ("BM_QueueQuads", "BM_SceneDraw", "BM_SdlQueueQuads"):
+    rows = sorted((n for n in runs if n.startswith(family + "/")), key=lambda n: -int(n.split("/")[1]))
+    if not rows:
+        continue
+    base = us(rows[0])
+    cells = ", ".join(f"{int(runs[n]['draw_calls'])} calls {us(n):.0f} us (x{us(n) / base:.2f})" for n in rows)
+    print(f"{family}, 2000 quads: {cells}")
+EOF
+
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'Not measured: %s\n' "${failed[@]}" >&2
+  exit 1
+fi
