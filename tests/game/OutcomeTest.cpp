@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionIcon.h"
 #include "GameDataLocal.h"
 #include "HelloWorld.h"
 #include "MainCharacter.h"
@@ -168,6 +169,32 @@ TEST_F(OutcomeTest, ReachingTheEndPointWinsAndRecordsTheUsedActions) {
     EXPECT_FALSE(data->IsGameOver());
     EXPECT_EQ(data->GetUsedActions(), 0) << "nothing was taken from the dock";
     EXPECT_EQ(dimmers(level), std::vector<int>{200});
+}
+
+TEST_F(OutcomeTest, AWinCountsTheIconsTakenFromTheDockWhetherUsedOrStillLying) {
+    // walkway.tmx: 3 walk and 2 jump icons, the goal 700 pixels ahead of the hero.
+    HelloWorld* level = loadLevel("walkway.tmx");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(closeStartBoard());
+    stepSeconds(1.1f);   // the start move ends; back to 1x so that the screen is the map
+    level->m_zoom = 1;
+    level->ZoomMap(1);
+    level->getWorldLayer()->setPosition(0, 0);
+
+    // Dock icons sit at (X0 + k H, 0.06 H): walk k = 0.08, jump k = 0.5066667.
+    const engine::Vec2 walkInDock(0.08f * 1536, 0.06f * 1536);
+    const engine::Vec2 jumpInDock(0.5066667f * 1536, 0.06f * 1536);
+    // Two walks and two jumps laid on the floor behind the hero, where he never goes.
+    drag(walkInDock, engine::Vec2(40, 240));
+    drag(walkInDock, engine::Vec2(100, 240));
+    drag(jumpInDock, engine::Vec2(160, 240));
+    drag(jumpInDock, engine::Vec2(220, 240));
+    int lying = 0;
+    for (size_t i = 1; i < level->m_placedIcons.size(); ++i) lying += level->m_placedIcons.at(i)->state == 1;
+    ASSERT_EQ(lying, 4) << "every drag laid its icon down";
+
+    ASSERT_TRUE(stepUntil([&] { return GameDataLocal::sharedGameDataLocal()->GetFinished(); }, 12 * 60));
+    EXPECT_EQ(GameDataLocal::sharedGameDataLocal()->GetUsedActions(), 4) << "5 available, 1 walk left in the dock";
 }
 
 TEST_F(OutcomeTest, ALossAlreadyWrittenIsNotTurnedIntoAWin) {

@@ -245,6 +245,18 @@ protected:
         stepFrames(1);
     }
 
+    // A finger put down at `from`, moved to `to` and lifted there, a frame
+    // after each.
+    void drag(const engine::Vec2& from, const engine::Vec2& to, int touchId = 0) {
+        engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+        events->queueTouch(engine::TouchPhase::BEGAN, touchId, from);
+        stepFrames(1);
+        events->queueTouch(engine::TouchPhase::MOVED, touchId, to);
+        stepFrames(1);
+        events->queueTouch(engine::TouchPhase::ENDED, touchId, to);
+        stepFrames(1);
+    }
+
     // Waits for the start board, taps its button and steps until play runs
     // (the update scheduled). False when something on the way is missing.
     bool closeStartBoard() {
