@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build/game -DCMAKE_BUILD_TYPE=Release -DBRAMBLEWAY_SANITIZE=OFF
-cmake --build build/game -j"$(nproc)"
+cmake -S . -B build/game -DCMAKE_BUILD_TYPE=Release -DBRAMBLEWAY_SANITIZE=OFF -DBRAMBLEWAY_TESTS=OFF -DBRAMBLEWAY_BENCH=OFF
+cmake --build build/game -j"$(nproc)" --target brambleway asset_pack
 exec build/game/desktop/brambleway "$@"
