@@ -35,13 +35,13 @@ const char* kindName(Kind kind) {
     return "";
 }
 
-struct PropertySpec {
+struct PropertyRule {
     const char* name;
     Kind kind;
     bool missingLooksWrong;  // absent, it reads 0 where 0 is almost surely not meant
 };
 
-using PropertyTable = std::vector<PropertySpec>;
+using PropertyTable = std::vector<PropertyRule>;
 
 const PropertyTable kPlatformProperties = {
     {"Climb", Kind::BOOL, false},       {"Wall", Kind::BOOL, false},         {"CanDropIcon", Kind::BOOL, false},
@@ -127,9 +127,9 @@ const ObstacleKind* findObstacleKind(int type) {
     return nullptr;
 }
 
-const PropertySpec* findSpec(const PropertyTable& table, const std::string& name) {
-    for (const PropertySpec& spec : table)
-        if (name == spec.name) return &spec;
+const PropertyRule* findRule(const PropertyTable& table, const std::string& name) {
+    for (const PropertyRule& rule : table)
+        if (name == rule.name) return &rule;
     return nullptr;
 }
 
@@ -281,38 +281,38 @@ private:
                          const std::string& object, bool reportUnread = true) {
         for (pugi::xml_node property : owner.child("properties").children("property")) {
             const std::string name = property.attribute("name").as_string();
-            const PropertySpec* spec = findSpec(table, name);
-            if (!spec) {
+            const PropertyRule* rule = findRule(table, name);
+            if (!rule) {
                 if (reportUnread) _report.warning(group, object, "property " + quoted(name) + " is not read by the game");
                 continue;
             }
-            checkValue(*spec, property.attribute("type").as_string(), textOf(property), group, object);
+            checkValue(*rule, property.attribute("type").as_string(), textOf(property), group, object);
         }
     }
 
-    void checkValue(const PropertySpec& spec, const std::string& declared, const std::string& text,
+    void checkValue(const PropertyRule& rule, const std::string& declared, const std::string& text,
                     const std::string& group, const std::string& object) {
-        const std::string name = quoted(spec.name);
-        const std::string expected = kindName(spec.kind);
+        const std::string name = quoted(rule.name);
+        const std::string expected = kindName(rule.kind);
         if (declared.empty()) {
             // Untyped text: the game converts it when it reads it.
-            if (convertsAs(spec.kind, text)) return;
-            if (spec.kind == Kind::BOOL) {
+            if (convertsAs(rule.kind, text)) return;
+            if (rule.kind == Kind::BOOL) {
                 _report.warning(group, object, name + " is " + quoted(text) + ", which the game reads as " +
                                 (Value(text).asBool() ? "true" : "false") + "; write true or false");
             } else {
                 _report.error(group, object, name + " is " + quoted(text) + ", not " +
-                              (spec.kind == Kind::INT ? "a whole number" : "a number"));
+                              (rule.kind == Kind::INT ? "a whole number" : "a number"));
             }
             return;
         }
         // A whole number is a fine value for a decimal property.
-        const bool intForFloat = spec.kind == Kind::FLOAT && declared == "int";
+        const bool intForFloat = rule.kind == Kind::FLOAT && declared == "int";
         if (declared != expected && !intForFloat) {
             _report.error(group, object, name + " is declared " + declared + "; the game reads it as " + expected);
             return;
         }
-        if (!convertsAs(intForFloat ? Kind::INT : spec.kind, text)) _report.error(group, object, name + " is declared " + declared + " but holds " + quoted(text));
+        if (!convertsAs(intForFloat ? Kind::INT : rule.kind, text)) _report.error(group, object, name + " is declared " + declared + " but holds " + quoted(text));
     }
 
     Report& _report;
@@ -568,7 +568,7 @@ private:
                                                   " (-100, -200, ... -700 are known)");
                 continue;
             }
-            for (const PropertySpec& extra : kind->extras) {
+            for (const PropertyRule& extra : kind->extras) {
                 if (extra.missingLooksWrong && field(object, extra.name).isNull())
                     _report.warning("Obstacle", label,
                                     std::string(kind->className) + " has no " + quoted(extra.name) + " (reads 0)");
