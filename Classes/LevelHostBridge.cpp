@@ -1,0 +1,133 @@
+// Lets the host program start a level from a map path and look into the
+// level being played (the hooks of desktop/LevelHooks.h). Registered when the
+// game's library is linked whole into the host program; the game itself never
+// calls these.
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "ActionIcon.h"
+#include "GameDataLocal.h"
+#include "HelloWorld.h"
+#include "LevelFiles.h"
+#include "MainCharacter.h"
+#include "desktop/LevelHooks.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// The level being played, or null when the running scene is not a level.
+HelloWorld* runningLevel() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* level = dynamic_cast<HelloWorld*>(child)) return level;
+    }
+    return nullptr;
+}
+
+// World and level read from a shipped map name ("level_<play order>_<level>.tmx");
+// false for any other name.
+bool idsFromFileName(const std::string& path, int& world, int& level) {
+    static const std::regex name(R"(level_(\d)_(\d{1,2})\.tmx$)");
+    std::smatch match;
+    if (!std::regex_search(path, match, name)) return false;
+    const int order = std::stoi(match[1]);
+    world = order == 0 ? LevelFiles::kTutorialWorld : LevelFiles::WorldAtPlayOrder(order);
+    level = std::stoi(match[2]);
+    return world >= 0;
+}
+
+engine::Scene* createLevelScene(const std::string& mapPath, int world, int levelId) {
+    if (engine::FileUtils::getInstance()->fullPathForFilename(mapPath).empty()) {
+        engine::log("LevelHostBridge: no readable map \"%s\"", mapPath.c_str());
+        return nullptr;
+    }
+    int nameWorld = 1;
+    int nameLevel = 1;
+    idsFromFileName(mapPath, nameWorld, nameLevel);
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    data->SetCurrentLevel(mapPath);
+    data->SetWorldID(world >= 0 ? world : nameWorld);
+    data->SetLevelID(levelId >= 0 ? levelId : nameLevel);
+    return HelloWorld::createScene();
+}
+
+bool outcome(host::LevelOutcome& result) {
+    if (!runningLevel()) return false;
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    if (data->GetFinished()) {
+        result = host::LevelOutcome::Won;
+    } else if (data->IsGameOver()) {
+        result = host::LevelOutcome::Lost;
+    } else {
+        result = host::LevelOutcome::Running;
+    }
+    return true;
+}
+
+bool heroState(host::HeroState& state) {
+    HelloWorld* level = runningLevel();
+    if (!level || !level->getHero()) return false;
+    MainCharacter* hero = level->getHero();
+    state.x = hero->getPositionX();
+    state.y = hero->getPositionY();
+    if (b2Body* body = level->getHeroBody()) {
+        state.vx = body->GetLinearVelocity().x;
+        state.vy = body->GetLinearVelocity().y;
+    }
+    state.tag = hero->getTag();
+    state.dead = hero->isDead;
+    state.shielded = hero->isShielded;
+    state.canTakeIcon = hero->canTakeIcon;
+    state.stack = hero->actionStack;
+    state.scaleX = hero->getScaleX();
+    return true;
+}
+
+bool dock(std::vector<std::pair<int, int>>& icons) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    icons.clear();
+    for (size_t i = 1; i < level->m_dockIcons.size(); ++i) {
+        const ActionIcon* icon = level->m_dockIcons.at(i);
+        icons.emplace_back(icon->code, icon->capacity);
+    }
+    return true;
+}
+
+engine::Node* dockIcon(int actionCode) {
+    HelloWorld* level = runningLevel();
+    if (!level) return nullptr;
+    for (size_t i = 1; i < level->m_dockIcons.size(); ++i) {
+        if (level->m_dockIcons.at(i)->code == actionCode) return level->m_dockIcons.at(i);
+    }
+    return nullptr;
+}
+
+engine::Node* startButton() {
+    HelloWorld* level = runningLevel();
+    return level ? level->m_startButton : nullptr;
+}
+
+engine::Node* worldLayer() {
+    HelloWorld* level = runningLevel();
+    return level ? level->getWorldLayer() : nullptr;
+}
+
+const bool registered = [] {
+    host::LevelHooks& hooks = host::levelHooks();
+    hooks.createLevelScene = createLevelScene;
+    hooks.outcome = outcome;
+    hooks.heroState = heroState;
+    hooks.dock = dock;
+    hooks.dockIcon = dockIcon;
+    hooks.startButton = startButton;
+    hooks.worldLayer = worldLayer;
+    return true;
+}();
+
+}  // namespace
