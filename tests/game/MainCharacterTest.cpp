@@ -339,8 +339,11 @@ TEST_F(HeroOnStage, AnimationsWithoutTheirFramesPlayNothingAndCrashNothing) {
 }
 
 TEST_F(HeroOnStage, AnAnimationMissingSomeFramesShowsTheOthers) {
+    testsupport::LogCapture log;
     addFrames("Win%d.png", 1, 3);
     hero->MCWinAnimation();
+    EXPECT_TRUE(log.contains("Invalid spriteFrameName: Win4.png"));
+    EXPECT_TRUE(log.contains("Invalid spriteFrameName: Win10.png"));
     stepFrames(1);
     EXPECT_EQ(shownFrame(), "Win1.png");
     stepFrames(13);

@@ -55,7 +55,9 @@ TEST_F(HeroAnimations, EachShowsItsFramesAtItsPaceThenRepeatsOrStops) {
         sandbox().audio.clearCalls();
         std::invoke(row.start, scene_);
         stepFrames(1);
-        if (*row.sound) EXPECT_EQ(soundsPlayed(row.sound), 1);
+        if (*row.sound) {
+            EXPECT_EQ(soundsPlayed(row.sound), 1);
+        }
         EXPECT_EQ(hero()->getResourceName(), frame(row.format, row.first));
         const int count = row.last - row.first + 1;
         const float loopSeconds = count * row.secondsPerFrame;

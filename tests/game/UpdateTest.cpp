@@ -110,7 +110,9 @@ TEST_F(Update, EachStateStartsItsOwnAnimation) {
         } else {
             EXPECT_EQ(hero()->getNumberOfRunningActions(), 0u);
         }
-        if (*row.sound) EXPECT_EQ(soundsPlayed(row.sound), 1);
+        if (*row.sound) {
+            EXPECT_EQ(soundsPlayed(row.sound), 1);
+        }
     }
     scene_->resume();
 }
