@@ -124,7 +124,11 @@ HelloWorld::HelloWorld() : m_touches(10) {
     data->setIsGameEnd(false);
     data->SetGameOver(false);
     data->SetFinished(false);
-    for (const char* plist : kPlayAtlases) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+    // An atlas already in the cache (the level before, a restart) is not read again.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* plist : kPlayAtlases) {
+        if (!frames->isSpriteFramesWithFileLoaded(plist)) frames->addSpriteFramesWithFile(plist);
+    }
 }
 
 HelloWorld::~HelloWorld() {
