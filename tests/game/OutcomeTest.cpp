@@ -234,6 +234,24 @@ TEST_F(OutcomeTest, ThePauseButtonFreezesTheLevelAndReportsIt) {
     EXPECT_NE(level->getHeroBody()->GetPosition(), frozen);
 }
 
+TEST_F(OutcomeTest, TappingTheClocksPauseButtonPauses) {
+    HelloWorld* level = loadLevel("flat.tmx");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(closeStartBoard());
+    engine::MenuItem* pause = nullptr;
+    for (engine::Node* child : level->m_clockPanel->getChildren()) {
+        for (engine::Node* item : child->getChildren()) {
+            if (auto* menuItem = dynamic_cast<engine::MenuItem*>(item)) pause = menuItem;
+        }
+    }
+    ASSERT_NE(pause, nullptr);
+    const int clicks = timesPlayed("Sound/sound_btn_click.ogg");
+    tap(pause->convertToWorldSpaceAR(engine::Vec2(0, 0)));
+    EXPECT_TRUE(level->m_paused);
+    EXPECT_TRUE(worldPaused(level));
+    EXPECT_EQ(timesPlayed("Sound/sound_btn_click.ogg"), clicks + 1);
+}
+
 TEST_F(OutcomeTest, GoingToTheBackgroundPausesOnlyARunningUnpausedLevel) {
     HelloWorld* level = loadLevel("flat.tmx");
     ASSERT_NE(level, nullptr);
