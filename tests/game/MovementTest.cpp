@@ -11,7 +11,10 @@ namespace {
 constexpr float kFloorTop = 200;
 constexpr float kRestingY = kFloorTop + 32;
 
-class Movement : public HeroLevelFixture {};
+class Movement : public HeroLevelFixture {
+protected:
+    void faceRightAgain() { hero()->setScaleX(1); }
+};
 
 TEST_F(Movement, TheHeroWalksRightAtEightyPixelsASecond) {
     ASSERT_TRUE(play("walk.tmx"));
@@ -87,6 +90,32 @@ TEST_F(Movement, AWalkIconTakenWhileFacingLeftKeepsHimWalkingLeft) {
     stepSeconds(1);
     EXPECT_FALSE(facesRight());
     EXPECT_EQ(velocity().x * 32, -80);
+}
+
+TEST_F(Movement, OnlyMovingStatesTurnWhenSomethingStopsThem) {
+    const struct {
+        int tag;
+        bool turns;
+    } rows[] = {
+        {HeroState::BackWalking, true}, {HeroState::Jumping, true},       {HeroState::Umbrella, true},
+        {HeroState::Walking, true},     {HeroState::Running, true},       {HeroState::Climbing, false},
+        {HeroState::Stopped, false},    {HeroState::Attacking, false},    {HeroState::Dead, false},
+        {HeroState::StopCountdown, false},
+    };
+    ASSERT_TRUE(play("walk.tmx"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tag);
+        faceRightAgain();
+        hero()->setTag(row.tag);
+        scene_->getHeroBody()->SetLinearVelocity(b2Vec2(0, 0));
+        stepFrames(1);
+        EXPECT_EQ(facesRight(), !row.turns);
+        if (row.turns) {
+            EXPECT_LT(velocity().x, 0);
+        } else {
+            EXPECT_EQ(velocity().x, 0);
+        }
+    }
 }
 
 // A walk off the end of a ledge: the fall is fatal once it passes 18.5 m/s,

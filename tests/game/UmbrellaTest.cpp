@@ -90,6 +90,26 @@ TEST_F(Umbrella, WithoutTheUmbrellaAMarkedEdgeIsAnOrdinaryFatalFall) {
     EXPECT_EQ(soundsPlayed("Sound/MC_bi_chet.ogg"), 1) << "once, when the fall became too fast";
 }
 
+TEST_F(Umbrella, AfterASurvivableDropFromAMarkedEdgeTheNextTakeOffIsTheLanding) {
+    // A teleport moving him ends the edge fall; an ordinary landing keeps it.
+    for (bool teleporting : {false, true}) {
+        SCOPED_TRACE(teleporting ? "teleporting" : "walking");
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(play("umbrella-low.tmx"));
+        ASSERT_TRUE(walkTo(640));
+        EXPECT_TRUE(scene_->m_edgeFall);
+        EXPECT_FLOAT_EQ(hero()->takeOffHeight, 400);
+        hero()->isTeleporting = teleporting;
+        ASSERT_TRUE(stepUntil([this] { return hero()->landingHeight == kFloorTop; }, 3 * kFramesPerSecond));
+        EXPECT_FLOAT_EQ(hero()->takeOffHeight, kFloorTop);
+        EXPECT_EQ(scene_->m_edgeFall, !teleporting);
+        stepSeconds(1);
+        EXPECT_FALSE(hero()->isDead);
+        EXPECT_EQ(heroTag(), HeroState::Walking);
+    }
+}
+
 TEST_F(Umbrella, TheUmbrellaIsCarriedOnlyOnce) {
     ASSERT_TRUE(play("umbrella-edge.tmx"));
     trigger(&HelloWorld::UmbrellaAction);
