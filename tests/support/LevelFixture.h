@@ -5,10 +5,10 @@
 // a resource root holding stand-in art: every atlas of the asset catalogue
 // (tools/assets/catalogue.json) as a property list at its own path, with each
 // frame at its catalogue size over a tiny texture, and the loose pictures the
-// play scene loads by file ("Walk1.png", "MovingPlat_1_%d.png", ...). So the
-// sizes that decide the rules (the hero's box, the icons' widths) are those
-// of the game's art, without building the asset pack. Fonts are absent:
-// labels keep their text and draw nothing.
+// play scene loads by file ("Walk1.png", "MovingPlat_1_%d.png", ...), and
+// each catalogue font with the digits, ':' and 'x'. So the sizes that decide
+// the rules (the hero's box, the icons' widths) are those of the game's art,
+// without building the asset pack.
 //
 // loadLevel("name.tmx") builds a HelloWorld from tests/fixtures/levels/ and
 // runs it; closeStartBoard() presses the start button and steps until play
@@ -76,6 +76,28 @@ private:
         if (catalogue.is_discarded()) return;
         for (const auto& atlas : catalogue.value("atlases", nlohmann::json::array())) writeAtlas(atlas);
         for (const auto& picture : catalogue.value("pictures", nlohmann::json::array())) writePictures(picture);
+        for (const auto& font : catalogue.value("fonts", nlohmann::json::array())) writeFont(font);
+    }
+
+    // A bitmap font of the catalogue's pixel size holding the characters the
+    // play scene writes (digits, ':' and 'x'), each glyph half an em wide.
+    void writeFont(const nlohmann::json& font) {
+        const std::string name = font.value("name", "");
+        if (name.empty()) return;
+        const int pixels = font.value("pixels", 64);
+        const std::filesystem::path path = std::filesystem::path(_root) / name;
+        const std::string page = path.stem().string() + "_fixture.png";
+        writePng((path.parent_path() / page).string(), 2, 2);
+        const std::string glyphs = "0123456789:x";
+        std::string text = "info face=\"fixture\" size=" + std::to_string(pixels) + "\n" +
+                           "common lineHeight=" + std::to_string(pixels) + " base=" + std::to_string(pixels) +
+                           " scaleW=2 scaleH=2 pages=1\n" + "page id=0 file=\"" + page + "\"\n" +
+                           "chars count=" + std::to_string(glyphs.size()) + "\n";
+        for (char c : glyphs) {
+            text += "char id=" + std::to_string(static_cast<int>(c)) + " x=0 y=0 width=2 height=2 xoffset=0 yoffset=0" +
+                    " xadvance=" + std::to_string(pixels / 2) + " page=0 chnl=15\n";
+        }
+        std::ofstream(path) << text;
     }
 
     // Expands "Walk%d.png" over from..to; a name without %d stands alone.
