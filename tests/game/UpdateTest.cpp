@@ -9,6 +9,7 @@
 
 #include "GameDataLocal.h"
 #include "Platform.h"
+#include "engine/text/Label.h"
 #include "fixtures/hero/HeroLevelFixture.h"
 
 namespace {
@@ -30,6 +31,63 @@ TEST_F(Update, ReachingWithinTwentyPixelsOfTheEndPointWinsTheLevel) {
     EXPECT_LE(stoppedAt, 680 + 2);
     stepSeconds(1);
     EXPECT_EQ(heroX(), stoppedAt) << "nothing moves after the win";
+}
+
+struct IconRow {
+    const char* name;
+    int code;
+    std::function<void()> check;  // right after the icon is taken
+};
+
+TEST_F(Update, AnIconLyingInHisWayIsTakenWhenHeReachesItAndStartsItsAction) {
+    const IconRow rows[] = {
+        {"jump", 20, [this] {
+             EXPECT_EQ(heroTag(), HeroState::Jumping);
+             EXPECT_GT(velocity().y, 10);
+         }},
+        {"stop", 50, [this] {
+             EXPECT_EQ(heroTag(), HeroState::StopCountdown);
+             EXPECT_EQ(velocity().x, 0);
+             EXPECT_EQ(scene_->m_heroLabel->getString(), "8");
+         }},
+        {"back", 10, [this] {
+             EXPECT_EQ(heroTag(), HeroState::BackWalking);
+             EXPECT_FALSE(facesRight());
+         }},
+        {"run", 100, [this] {
+             EXPECT_EQ(heroTag(), HeroState::Running);
+             EXPECT_EQ(velocity().x * 32, 150);
+         }},
+        {"walk", 60, [this] {
+             EXPECT_EQ(heroTag(), HeroState::Walking);
+             EXPECT_EQ(velocity().x * 32, 80);
+         }},
+        {"climb", 30, [this] {
+             EXPECT_EQ(hero()->actionStack, std::vector<int>{StackAction::Climb});
+             EXPECT_TRUE(scene_->m_climbPending);
+         }},
+        {"umbrella", 40,
+         [this] { EXPECT_EQ(hero()->actionStack, std::vector<int>{StackAction::Umbrella}); }},
+        {"attack", 110,
+         [this] { EXPECT_EQ(hero()->actionStack, std::vector<int>{StackAction::Attack}); }},
+    };
+    for (const IconRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(play("icons.tmx"));
+        resetView();
+        // On the floor ahead of him; icons lie with their centre 32 pixels
+        // above the top, level with his centre.
+        placeIcon(row.code, engine::Vec2(700, 240));
+        ASSERT_EQ(lyingIcons(), 1u);
+        ASSERT_LT(heroX(), 600);
+        ASSERT_TRUE(stepUntil([this] { return lyingIcons() == 0; }, 10 * kFramesPerSecond));
+        // Taken within a fifth of the icon's width (64 pixels).
+        EXPECT_NEAR(heroX(), 700, 64 / 5.0f + 2);
+        EXPECT_EQ(soundsPlayed("Sound/MC_cham_vao_icon.ogg"), 1);
+        row.check();
+    }
 }
 
 TEST_F(Update, ADeathCausedElsewhereIsHandledOnce) {
