@@ -188,10 +188,11 @@ bool buildLevel(const json& src, std::string& tmx, std::string& error) {
             }
             o << " </objectgroup>\n";
         }
-        auto points = [&](const char* group, const char* key, const std::set<std::string>& floats) {
+        auto points = [&](const char* group, const char* key, const std::set<std::string>& floats,
+                          const json& from) {
             o << " <objectgroup id=\"" << groupId++ << "\" name=\"" << group << "\">\n";
-            if (src.contains(key)) {
-                for (const json& e : src[key]) {
+            if (from.contains(key)) {
+                for (const json& e : from[key]) {
                     o << "  <object id=\"" << nextId++ << "\" x=\"" << number(e.at("x").get<double>()) << "\" y=\""
                       << number(mapH - e.at("y").get<double>()) << "\">\n"
                       << properties(e, {"x", "y"}, "   ", floats) << "   <point/>\n  </object>\n";
@@ -199,9 +200,18 @@ bool buildLevel(const json& src, std::string& tmx, std::string& error) {
             }
             o << " </objectgroup>\n";
         };
-        points("EnemyPoint", "enemies", {});
-        points("Obstacle", "obstacles", {"Degree"});
-        if (src.contains("tutorial")) points("TutorialPoint", "tutorial", {});
+        points("EnemyPoint", "enemies", {}, src);
+        points("Obstacle", "obstacles", {"Degree"}, src);
+        if (src.contains("tutorial")) {
+            // The game reads a step's "ActionPosY" top down from the base
+            // height (1536 - value), unlike the object's own position.
+            json steps = src["tutorial"];
+            for (json& step : steps)
+                if (step.contains("ActionPosY")) step["ActionPosY"] = kBaseHeight - step["ActionPosY"].get<double>();
+            json withSteps = src;
+            withSteps["tutorial"] = steps;
+            points("TutorialPoint", "tutorial", {}, withSteps);
+        }
 
         json global = src.value("global", json::object());
         global["ExtendWidth"] = extendW;

@@ -14,10 +14,12 @@
 //                     "group": "Platforms" | "PlatformsCanDig", ...flag and number properties} ],
 //     "enemies":   [ {"Type": 1, "x": .., "y": .., "LeftLimit": .., "RightLimit": .., "DirectionToRight": true} ],
 //     "obstacles": [ {"Type": -100, "x": .., "y": .., ...} ],
-//     "tutorial":  [ {"Type": 4, "x": .., "y": .., ...} ]
+//     "tutorial":  [ {"Type": 4, "x": .., "y": .., "ActionPosX": .., "ActionPosY": .., ...} ]
 //   }
 // A platform is the quadrilateral bottom-left, top-left (height h), top-right
 // (height hRight, default h), bottom-right, in that order, as the game expects.
+// A tutorial step's "ActionPosY" is given bottom up like every other height;
+// the file holds it top down from the 1536-pixel base, as the game reads it.
 // Property types follow the game's reading: flags are bool, counts and codes
 // int, positions and distances float.
 #pragma once

@@ -1,0 +1,53 @@
+# The shipped levels' suite: every solution in tests/levels is replayed by the
+# built `brambleway` on the built asset pack and must win; the three-star one
+# of each level (<level>.3star.scenario, or the plain <level>.scenario when the
+# level has no separate one) must also keep the level's action and time
+# limits. The level checker runs over every shipped map.
+if(NOT TARGET brambleway OR NOT TARGET asset_pack)
+  return()
+endif()
+
+set(LEVEL_SOLUTIONS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/levels)
+set(LEVEL_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
+
+# Map file of each shipped level, and what its replay needs beyond the map.
+# The tutorial's dock opens only through its tutorial steps; until they run,
+# its map is replayed as a level of the first world, with the dock open.
+set(SHIPPED_LEVELS level_0_1 level_1_1 level_1_2 level_1_3 level_1_4 level_1_5)
+set(LEVEL_ARGS_level_0_1 "--world;3;--level-id;1")
+
+foreach(level ${SHIPPED_LEVELS})
+  set(map World/World_1/${level}.tmx)
+  set(plain ${LEVEL_SOLUTIONS_DIR}/${level}.scenario)
+  set(three ${LEVEL_SOLUTIONS_DIR}/${level}.3star.scenario)
+  set(runs)
+  if(EXISTS ${three})
+    list(APPEND runs "wins:${plain}:OFF" "three_stars:${three}:ON")
+  else()
+    list(APPEND runs "wins_with_three_stars:${plain}:ON")
+  endif()
+  foreach(run ${runs})
+    string(REPLACE ":" ";" parts "${run}")
+    list(GET parts 0 what)
+    list(GET parts 1 scenario)
+    list(GET parts 2 stars)
+    set(name "Level.${level}.${what}")
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
+              -DLEVEL=${map} -DSCENARIO=${scenario} -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
+              "-DEXTRA_ARGS=${LEVEL_ARGS_${level}}" -DTHREE_STARS=${stars}
+              -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
+      LABELS levels TIMEOUT 300)
+  endforeach()
+endforeach()
+
+if(TARGET check-level)
+  set(shipped_maps)
+  foreach(level ${SHIPPED_LEVELS})
+    list(APPEND shipped_maps ${LEVEL_PACK_DIR}/World/World_1/${level}.tmx)
+  endforeach()
+  add_test(NAME Level.shipped_maps_pass_the_level_checker COMMAND check-level ${shipped_maps})
+  set_tests_properties(Level.shipped_maps_pass_the_level_checker PROPERTIES LABELS levels)
+endif()
