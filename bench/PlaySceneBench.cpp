@@ -1,16 +1,16 @@
 // The play scene's costs against the libraries under it, on the heavy bench
 // level (bench/levels/heavy.tmx: 138 terrain pieces, slopes, falling
 // platforms, a 96 x 40 tile layer) with the asset pack's art:
-//   BM_PlaySceneUpdate  one whole HelloWorld::update of a level in play. The
-//                       counter step_us is the b2World::Step inside that same
-//                       update (Box2D's own profile of that call), and
-//                       update_per_step the ratio of the summed update and
-//                       step times: the same world, the same state, the same
-//                       iterations (goal: at most 2);
-//   BM_BareWorldStep    b2World::Step alone, with the game's iterations, on
-//                       the world of a level in play: a cross-check of
-//                       step_us (the world drifts from the played one, since
-//                       no rule drives the hero);
+//   BM_PlaySceneUpdate  one whole HelloWorld::update of a level in play,
+//                       timed inside real frames. The counter step_us is the
+//                       b2World::Step inside that same update (Box2D's own
+//                       profile of the call), update_per_step the ratio of
+//                       the summed update and step times: the same world, the
+//                       same state, the same iterations (goal: at most 2);
+//                       game_us is the update's own share (update minus
+//                       step), step_max_us the longest step seen;
+//   BM_WorldStepInPlay  the same frames timed by that step alone: the bare
+//                       b2World::Step(1/60, 1, 8) of the played world;
 //   BM_PlaySceneFrame   one whole Director frame (input, timers, actions,
 //                       update, drawing into the counting device);
 //   BM_BuildLevel       HelloWorld::createScene on the level, beside
@@ -18,13 +18,15 @@
 //                       at most 10 x the parse).
 // A level in play is rebuilt every kFramesPerRun frames (outside the timed
 // part), so that every frame measured is one of the first ten seconds of
-// play: the hero walks the rolling ground and turns at the walls.
+// play: the hero walks the rolling ground, turns at the level's left wall,
+// rides the pit's falling platform down and walks on in the pit.
 // Textures and sprite frames stay cached from one build to the next, as on a
 // replay. Build in Release, with the asset pack (scripts/bench.sh does both).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <pugixml.hpp>
@@ -41,6 +43,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCrypto.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -191,38 +194,78 @@ void runInPlay(benchmark::State& state, Frame frame) {
     }
 }
 
-void BM_PlaySceneUpdate(benchmark::State& state) {
+// Times the level's update inside whole frames: the scheduler calls this
+// node's update in the level's place, so timers and actions run as in play
+// (a falling platform's drop is one of them) and the update sees the world
+// the game really has.
+class UpdateProbe : public engine::Node {
+public:
+    static UpdateProbe* create(HelloWorld* level) {
+        auto* probe = new UpdateProbe(level);
+        probe->init();
+        probe->autorelease();
+        return probe;
+    }
+    void update(float dt) override {
+        const auto start = std::chrono::steady_clock::now();
+        _level->update(dt);
+        updateSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stepSeconds = _level->getPhysicsWorld()->GetProfile().step / 1000.0;
+    }
+    double updateSeconds = 0;
+    double stepSeconds = 0;
+
+private:
+    explicit UpdateProbe(HelloWorld* level) : _level(level) {}
+    HelloWorld* _level;
+};
+
+// One frame of play per iteration, its time being the one `pick` takes from
+// the probe (manual time). Adds the mean step and the ratio as counters.
+template <class Pick>
+void runUpdateProbe(benchmark::State& state, Pick pick) {
     engine::HeadlessRenderDevice device;
     if (!prepareEngine(state, &device)) return;
-    using Clock = std::chrono::steady_clock;
-    double updateMilliseconds = 0, stepMilliseconds = 0;
+    UpdateProbe* probe = nullptr;
+    HelloWorld* probed = nullptr;
+    double updateSeconds = 0, stepSeconds = 0, longestStepSeconds = 0;
     int bodies = 0;
     runInPlay(state, [&](HelloWorld* level) {
-        const Clock::time_point start = Clock::now();
-        level->update(HelloWorld::kStepSeconds);
-        updateMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        stepMilliseconds += level->getPhysicsWorld()->GetProfile().step;
+        if (level != probed) {
+            level->unscheduleUpdate();
+            probe = UpdateProbe::create(level);
+            level->addChild(probe);
+            probe->scheduleUpdate();
+            probed = level;
+        }
+        probe->updateSeconds = probe->stepSeconds = 0;
+        engine::Director::getInstance()->mainLoop();
+        state.SetIterationTime(pick(*probe));
+        updateSeconds += probe->updateSeconds;
+        stepSeconds += probe->stepSeconds;
+        longestStepSeconds = std::max(longestStepSeconds, probe->stepSeconds);
         bodies = level->getPhysicsWorld()->GetBodyCount();
     });
-    if (state.iterations() > 0 && stepMilliseconds > 0) {
-        state.counters["step_us"] = 1000.0 * stepMilliseconds / static_cast<double>(state.iterations());
-        state.counters["update_per_step"] = updateMilliseconds / stepMilliseconds;
+    if (state.iterations() > 0 && stepSeconds > 0) {
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["step_us"] = 1e6 * stepSeconds / frames;
+        state.counters["game_us"] = 1e6 * (updateSeconds - stepSeconds) / frames;
+        state.counters["step_max_us"] = 1e6 * longestStepSeconds;
+        state.counters["update_per_step"] = updateSeconds / stepSeconds;
         state.counters["bodies"] = bodies;
     }
     finishEngine();
 }
-BENCHMARK(BM_PlaySceneUpdate)->Unit(benchmark::kMicrosecond);
 
-void BM_BareWorldStep(benchmark::State& state) {
-    engine::HeadlessRenderDevice device;
-    if (!prepareEngine(state, &device)) return;
-    runInPlay(state, [](HelloWorld* level) {
-        level->getPhysicsWorld()->Step(HelloWorld::kStepSeconds, HelloWorld::kVelocityIterations,
-                                       HelloWorld::kPositionIterations);
-    });
-    finishEngine();
+void BM_PlaySceneUpdate(benchmark::State& state) {
+    runUpdateProbe(state, [](const UpdateProbe& probe) { return probe.updateSeconds; });
 }
-BENCHMARK(BM_BareWorldStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySceneUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_WorldStepInPlay(benchmark::State& state) {
+    runUpdateProbe(state, [](const UpdateProbe& probe) { return probe.stepSeconds; });
+}
+BENCHMARK(BM_WorldStepInPlay)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PlaySceneFrame(benchmark::State& state) {
     engine::HeadlessRenderDevice device;

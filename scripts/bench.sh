@@ -42,8 +42,15 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json")), key=lambda p:
         if b.get("aggregate_name") == "median":
             runs[b["run_name"]] = b
 
+def run(name):
+    # Manual and real-time runs carry a suffix ("BM_X/manual_time").
+    for key in (name, name + "/manual_time", name + "/real_time"):
+        if key in runs:
+            return runs[key]
+    return None
+
 def us(name):
-    b = runs.get(name)
+    b = runs.get(name) or run(name)
     if not b:
         return None
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
@@ -53,13 +60,16 @@ def verdict(ratio, goal):
     return "within the goal" if ratio <= goal else "OVER the goal"
 
 print("\n== Ratios")
-update = runs.get("BM_PlaySceneUpdate")
+update = run("BM_PlaySceneUpdate")
 if update and "update_per_step" in update:
     r = update["update_per_step"]
     print(f"play scene update / its own b2World::Step: {r:.2f}  (update {us('BM_PlaySceneUpdate'):.1f} us, "
           f"step {update['step_us']:.1f} us, {int(update['bodies'])} bodies; goal <= 2: {verdict(r, 2)})")
-    if us("BM_BareWorldStep"):
-        print(f"  cross-check, update / bare step benchmark: {us('BM_PlaySceneUpdate') / us('BM_BareWorldStep'):.2f}")
+    print(f"  the update's own share {update['game_us']:.1f} us a frame; longest step {update['step_max_us']:.0f} us")
+    if us("BM_WorldStepInPlay"):
+        print(f"  update / step benchmark of the same frames: {us('BM_PlaySceneUpdate') / us('BM_WorldStepInPlay'):.2f}")
+    if us("BM_PlaySceneFrame"):
+        print(f"  a whole frame (timers, actions, update, drawing): {us('BM_PlaySceneFrame'):.1f} us")
 else:
     print("play scene update: not measured")
 if us("BM_BuildLevel") and us("BM_ParseLevelXml"):

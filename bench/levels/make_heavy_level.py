@@ -7,7 +7,8 @@ tile layer in csv over "Tileset.png", then the object groups with typed
 properties) and is about three times as busy as a large level:
   - a rolling ground of flat and sloped pieces across the whole width, with a
     wall near the right end, so that the walking hero turns there and at the
-    level's left wall and keeps walking for as long as a benchmark runs;
+    level's left wall and keeps walking for as long as a benchmark runs; a
+    pit in it is bridged by a falling platform that drops under the hero;
   - five rows of ledges above it (some sloped, some climbable, some asking for
     the umbrella), reaching into the extended height;
   - falling platforms: pinned ones hanging along the ledges, and unpinned ones
@@ -30,6 +31,7 @@ WIDTH, HEIGHT = 2048 + EXTEND_WIDTH, 1536 + EXTEND_HEIGHT
 COLS, ROWS = WIDTH // TILE, HEIGHT // TILE
 
 BEGIN = (160, 420)
+PIT = (2, 3)                       # ground pieces replaced by a pit
 END = (WIDTH - 100, HEIGHT - 60)   # above the top row: never reached
 
 
@@ -41,14 +43,21 @@ def piece(x, y, w, h, h_right=None, group="Platforms", **props):
 def layout():
     pieces = []
     # Rolling ground: heights at each joint, pieces of 128 pixels.
-    heights = [192, 192, 224, 256, 256, 224, 192, 192, 240, 288, 288, 320, 288, 256, 224, 192]
+    # Pieces 2 and 3 leave a pit, bridged by a pinned falling platform: the
+    # hero's weight drops it and him onto the pit floor, a safe fall.
+    heights = [192, 192, 224, 224, 224, 224, 224, 192, 240, 288, 288, 320, 288, 256, 224, 192]
     x, i = 0, 0
     while x < WIDTH:
         left = heights[i % len(heights)]
         right = heights[(i + 1) % len(heights)]
-        pieces.append(piece(x, 0, 128, left, right, CanDropIcon=True))
+        if i in PIT:
+            pieces.append(piece(x, 0, 128, 64, CanDropIcon=True))
+        else:
+            pieces.append(piece(x, 0, 128, left, right, CanDropIcon=True))
         x += 128
         i += 1
+    # 8 pixels of play on each side, so that it falls free instead of wedging.
+    pieces.append(piece(128 * PIT[0] + 8, 224 - 48, 240, 48, CanMove=True, Image=1, LeftRight=False, UpDown=False))
     # The wall the hero turns at, standing on the ground.
     pieces.append(piece(WIDTH - 512, 192, 64, 448, Wall=True, Climb=True))
     # Rows of ledges, shifted from row to row.
