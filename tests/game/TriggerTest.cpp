@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "../fixtures/icons/IconLevelFixture.h"
+#include "engine/text/Label.h"
 
 namespace {
 
@@ -138,6 +139,48 @@ TEST_F(TriggerTest, AnIconDroppedRightOnTheHeroIsTakenWithinHalfItsWidth) {
     up(Vec2(iconX, kGroundTop + 40));
     EXPECT_EQ(placedCount(), 0u);
     EXPECT_GT(iconX - hero()->getPositionX(), 12.8f);
+}
+
+struct StopCase {
+    int code;
+    bool labelShown;   // right after the icon was taken during a stop
+};
+
+// Back, jump, walk, drill, claw and run end a stop; a stop icon starts a new
+// one at 8; climb, umbrella, dig, attack and defence are carried while the
+// count goes on.
+const StopCase kStopCases[] = {
+    {10, false}, {20, false}, {60, false}, {80, false}, {90, false}, {100, false}, {50, true},
+    {30, true},  {40, true},  {70, true},  {110, true}, {120, true},
+};
+
+TEST_F(TriggerTest, SomeIconsEndTheStopCountdownAndOthersAreCarriedThroughIt) {
+    for (const StopCase& c : kStopCases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(play());
+        scene_->StaticStopAction();
+        scene_->AnimationForMC();
+        stepSeconds(1.5f);   // the count is at 7
+        ASSERT_TRUE(scene_->m_heroLabel->isVisible());
+        ASSERT_EQ(scene_->m_heroLabel->getString(), "7");
+        ActionIcon* icon = lay(c.code, Vec2(0, 0));
+        scene_->CheckAndRunAction(0);
+        ASSERT_FALSE(isPlaced(icon));
+        EXPECT_EQ(scene_->m_heroLabel->isVisible(), c.labelShown);
+        if (c.code == 50) {
+            EXPECT_EQ(scene_->m_heroLabel->getString(), "8");
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(TriggerTest, InTheTutorialTheHeroMayTakeTheNextIconAtOnce) {
+    ASSERT_TRUE(play("dock.tmx", 0));
+    ActionIcon* icon = lay(kWalk, Vec2(0, 0));
+    scene_->CheckAndRunAction(0);
+    EXPECT_FALSE(isPlaced(icon));
+    EXPECT_TRUE(hero()->canTakeIcon);
 }
 
 }  // namespace
