@@ -1,5 +1,5 @@
 // Where the time of building a level goes, before the play scene: the heavy
-// bench level (bench/levels/heavy.tmx, 138 terrain pieces and a 96 x 40 tile
+// bench level (bench/levels/heavy.tmx, 139 terrain pieces and a 96 x 40 tile
 // layer) read three ways:
 //   BM_ParseLevelXml   pugixml alone, from the file: the floor;
 //   BM_LoadTiledMap    the engine's TMX map node (parse, tileset, tile quads,

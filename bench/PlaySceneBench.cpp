@@ -1,5 +1,5 @@
 // The play scene's costs against the libraries under it, on the heavy bench
-// level (bench/levels/heavy.tmx: 138 terrain pieces, slopes, falling
+// level (bench/levels/heavy.tmx: 139 terrain pieces, slopes, falling
 // platforms, a 96 x 40 tile layer) with the asset pack's art:
 //   BM_PlaySceneUpdate  one whole HelloWorld::update of a level in play,
 //                       timed inside real frames. The counter step_us is the
@@ -20,8 +20,8 @@
 // part), so that every frame measured is one of the first ten seconds of
 // play: the hero walks the rolling ground, turns at the level's left wall,
 // rides the pit's falling platform down and walks on in the pit.
-// Textures and sprite frames stay cached from one build to the next, as on a
-// replay. Build in Release, with the asset pack (scripts/bench.sh does both).
+// Textures and sprite frames loaded by the first build stay cached for the
+// next ones, as on a replay. Build in Release, with the asset pack (scripts/bench.sh does both).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -280,15 +280,15 @@ void BM_BuildLevel(benchmark::State& state) {
     engine::HeadlessRenderDevice device;
     if (!prepareEngine(state, &device)) return;
     engine::Director* director = engine::Director::getInstance();
+    // A first build, untimed, loads what later builds find cached (the play
+    // atlases, the fonts, the pictures), as the first level of a session does.
+    director->runWithScene(HelloWorld::createScene());
+    director->mainLoop();
     for (auto _ : state) {
         engine::Scene* scene = HelloWorld::createScene();
         state.PauseTiming();
         // On the stage and off again, so that the level lets go of its world.
-        if (director->getRunningScene()) {
-            director->replaceScene(scene);
-        } else {
-            director->runWithScene(scene);
-        }
+        director->replaceScene(scene);
         director->mainLoop();
         state.ResumeTiming();
     }
