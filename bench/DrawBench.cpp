@@ -69,20 +69,23 @@ void reportFrame(benchmark::State& state, int drawCalls, int quads) {
 
 void BM_QueueQuads(benchmark::State& state) {
     const int run = static_cast<int>(state.range(0));
-    engine::RefVector<engine::Texture2D> textures = makeTextures();
-    std::vector<engine::Quad> quads;
-    for (int i = 0; i < kQuads; ++i) quads.push_back(quadAt(i));
-    engine::HeadlessRenderDevice device;
-    engine::RenderQueue queue;
-    queue.setDevice(&device);
-    for (auto _ : state) {
-        device.beginFrame(engine::Size(2048, 1536), engine::Color4B());
-        queue.begin();
-        for (int i = 0; i < kQuads; ++i) queue.addQuad(textures.at(textureOf(i, run)), quads[i]);
-        queue.end(&device);
-        device.endFrame();
+    {
+        engine::RefVector<engine::Texture2D> textures = makeTextures();
+        std::vector<engine::Quad> quads;
+        for (int i = 0; i < kQuads; ++i) quads.push_back(quadAt(i));
+        engine::HeadlessRenderDevice device;
+        engine::RenderQueue queue;
+        queue.setDevice(&device);
+        for (auto _ : state) {
+            device.beginFrame(engine::Size(2048, 1536), engine::Color4B());
+            queue.begin();
+            for (int i = 0; i < kQuads; ++i) queue.addQuad(textures.at(textureOf(i, run)), quads[i]);
+            queue.end(&device);
+            device.endFrame();
+        }
+        reportFrame(state, device.getDrawCallsThisFrame(), queue.stats().quads);
     }
-    reportFrame(state, device.getDrawCallsThisFrame(), queue.stats().quads);
+    engine::AutoreleasePool::getInstance()->clear();
 }
 BENCHMARK(BM_QueueQuads)->Arg(2000)->Arg(250)->Arg(25)->Arg(1);
 
