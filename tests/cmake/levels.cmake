@@ -2,7 +2,9 @@
 # built `brambleway` on the built asset pack and must win; the three-star one
 # of each level (<level>.3star.scenario, or the plain <level>.scenario when the
 # level has no separate one) must also keep the level's action and time
-# limits. The level checker runs over every shipped map.
+# limits. Levels whose hero dies within seconds when left alone also replay
+# tests/levels/idle.scenario and must be lost (the others would walk to and
+# fro for the whole ten minutes). The level checker runs over every shipped map.
 if(NOT TARGET brambleway OR NOT TARGET asset_pack)
   return()
 endif()
@@ -15,6 +17,7 @@ set(LEVEL_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
 # its map is replayed as a level of the first world, with the dock open.
 set(SHIPPED_LEVELS level_0_1 level_1_1 level_1_2 level_1_3 level_1_4 level_1_5)
 set(LEVEL_ARGS_level_0_1 "--world;3;--level-id;1")
+set(LEVELS_LOST_WHEN_IDLE level_0_1 level_1_1 level_1_2 level_1_5)
 
 foreach(level ${SHIPPED_LEVELS})
   set(map World/World_1/${level}.tmx)
@@ -22,20 +25,24 @@ foreach(level ${SHIPPED_LEVELS})
   set(three ${LEVEL_SOLUTIONS_DIR}/${level}.3star.scenario)
   set(runs)
   if(EXISTS ${three})
-    list(APPEND runs "wins:${plain}:OFF" "three_stars:${three}:ON")
+    list(APPEND runs "wins:${plain}:OFF:won" "three_stars:${three}:ON:won")
   else()
-    list(APPEND runs "wins_with_three_stars:${plain}:ON")
+    list(APPEND runs "wins_with_three_stars:${plain}:ON:won")
+  endif()
+  if(level IN_LIST LEVELS_LOST_WHEN_IDLE)
+    list(APPEND runs "is_lost_without_actions:${LEVEL_SOLUTIONS_DIR}/idle.scenario:OFF:lost")
   endif()
   foreach(run ${runs})
     string(REPLACE ":" ";" parts "${run}")
     list(GET parts 0 what)
     list(GET parts 1 scenario)
     list(GET parts 2 stars)
+    list(GET parts 3 outcome)
     set(name "Level.${level}.${what}")
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
               -DLEVEL=${map} -DSCENARIO=${scenario} -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
-              "-DEXTRA_ARGS=${LEVEL_ARGS_${level}}" -DTHREE_STARS=${stars}
+              "-DEXTRA_ARGS=${LEVEL_ARGS_${level}}" -DTHREE_STARS=${stars} -DOUTCOME=${outcome}
               -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"

@@ -1,10 +1,14 @@
 # Replays one level solution headless and judges it:
 #   cmake -DPROGRAM=... -DRESOURCES=... -DLEVEL=World/World_1/level_1_1.tmx
 #         -DSCENARIO=....scenario -DSAVE_DIR=... [-DEXTRA_ARGS="--world;3"]
-#         [-DTHREE_STARS=ON] -P ReplayLevel.cmake
-# The scenario's own `expect won` decides the exit status of the program; with
+#         [-DOUTCOME=lost] [-DTHREE_STARS=ON] -P ReplayLevel.cmake
+# The scenario's own `expect` line decides the exit status of the program, and
+# the final JSON state must show OUTCOME (default "won") as well; with
 # THREE_STARS the final JSON state must also show the level's action and time
 # limits kept (used_actions <= limit_action, time_second <= limit_time).
+if(NOT DEFINED OUTCOME)
+  set(OUTCOME won)
+endif()
 foreach(required PROGRAM RESOURCES LEVEL SCENARIO SAVE_DIR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "ReplayLevel: ${required} is not set")
@@ -31,8 +35,8 @@ endif()
 string(STRIP "${output}" output)
 string(REGEX REPLACE "^.*\n" "" state "${output}")
 string(JSON outcome ERROR_VARIABLE failure GET "${state}" outcome)
-if(failure OR NOT outcome STREQUAL "won")
-  message(FATAL_ERROR "${SCENARIO} on ${LEVEL}: the final state shows no win: ${state}")
+if(failure OR NOT outcome STREQUAL OUTCOME)
+  message(FATAL_ERROR "${SCENARIO} on ${LEVEL}: the final state shows no ${OUTCOME} level: ${state}")
 endif()
 if(THREE_STARS)
   foreach(field used_actions limit_action time_second limit_time)
