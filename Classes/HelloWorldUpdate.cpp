@@ -9,8 +9,8 @@
 // at the end of the previous frame. That matters for the jump: in the frame
 // after the impulse he is still where he jumped, so the jump landing rule
 // does not mistake the ground he leaves for a landing.
-#include <cfloat>
-#include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "AudioManager.h"
 #include "HelloWorld.h"
@@ -71,11 +71,7 @@ bool mayTurn(int tag) {
     }
 }
 
-}  // namespace
-
-// ---- small helpers on the hero ------------------------------------------
-
-namespace {
+// ---- small helpers on the hero
 
 bool facesRight(const MainCharacter* hero) { return hero->getScaleX() > 0; }
 
@@ -88,7 +84,7 @@ void setHeroVelocity(b2Body* body, MainCharacter* hero, float vx, float vy) {
     body->GetUserData().pointer = reinterpret_cast<uintptr_t>(hero);
 }
 
-// The walking speed in the direction he faces.
+// `speed` in the direction he faces.
 float facingSpeed(const MainCharacter* hero, float speed) { return facesRight(hero) ? speed : -speed; }
 
 // A contact pair concerns a piece when it joins the piece's fixture and the
