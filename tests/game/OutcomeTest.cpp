@@ -234,6 +234,22 @@ TEST_F(OutcomeTest, ThePauseButtonFreezesTheLevelAndReportsIt) {
     EXPECT_NE(level->getHeroBody()->GetPosition(), frozen);
 }
 
+TEST_F(OutcomeTest, TheTutorialsPauseAlsoFreezesTheSceneLayer) {
+    HelloWorld* level = loadLevel("flat.tmx", 0);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(closeStartBoard());
+    level->ButtonPausePress(nullptr);
+    EXPECT_TRUE(level->getHudLayer()->isPaused());
+    post("UnPause", "1");
+    EXPECT_FALSE(level->getHudLayer()->isPaused());
+
+    HelloWorld* other = loadLevel("flat.tmx", 1);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(closeStartBoard());
+    other->ButtonPausePress(nullptr);
+    EXPECT_FALSE(other->getHudLayer()->isPaused()) << "outside the tutorial the HUD stays live";
+}
+
 TEST_F(OutcomeTest, TappingTheClocksPauseButtonPauses) {
     HelloWorld* level = loadLevel("flat.tmx");
     ASSERT_NE(level, nullptr);
