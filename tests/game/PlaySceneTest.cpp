@@ -325,6 +325,22 @@ TEST_F(PlaySceneTest, AMissingMapGivesAnEmptyLevelThatStillRuns) {
     stepSeconds(1);
 }
 
+TEST_F(PlaySceneTest, AHostileMapBuildsWhatItCanAndPlaysOn) {
+    testsupport::LogCapture log;
+    HelloWorld* level = loadLevel("hostile.tmx");
+    ASSERT_NE(level, nullptr);
+    // The floor, the falling piece without a picture and the far piece; the
+    // outlines of two, five and no corners are dropped with a log line each.
+    ASSERT_EQ(level->m_platforms.size(), 4u);
+    EXPECT_EQ(log.count("needs four distinct corners"), 3);
+    EXPECT_TRUE(log.contains("MovingPlat_1_999999.png"));
+    EXPECT_EQ(level->m_platforms.at(2)->getTexture(), nullptr) << "no picture, but a piece that plays";
+    EXPECT_EQ(level->m_extendWidth, 0) << "a word where a number belongs reads 0";
+    ASSERT_TRUE(closeStartBoard());
+    stepSeconds(2);
+    EXPECT_FALSE(GameDataLocal::sharedGameDataLocal()->getIsGameEnd());
+}
+
 TEST_F(PlaySceneTest, LeavingTheStageLetsGoOfTheWorldAndTheObservers) {
     HelloWorld* level = loadLevel("flat.tmx");
     ASSERT_NE(level, nullptr);
