@@ -524,7 +524,16 @@ std::vector<unsigned char> readFileAt(const std::string& path) {
         log("FileUtils: cannot open %s", path.c_str());
         return {};
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One block read: the size first, then the bytes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<unsigned char> data;
+    if (size > 0) {
+        data.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(data.data()), size);
+        data.resize(static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) {
         log("FileUtils: error while reading %s", path.c_str());
         return {};

@@ -14,14 +14,23 @@ std::string TextureCache::keyFor(const std::string& path) const {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
+    auto resolved = _resolvedKeys.find(path);
+    if (resolved != _resolvedKeys.end()) {
+        auto cached = _textures.find(resolved->second);
+        if (cached != _textures.end()) return cached->second;
+    }
     std::string key = keyFor(path);
     auto it = _textures.find(key);
-    if (it != _textures.end()) return it->second;
+    if (it != _textures.end()) {
+        _resolvedKeys[path] = key;
+        return it->second;
+    }
     // Not autoreleased, so that removeUnusedTextures can drop it within the
     // frame that loaded it.
     Texture2D* texture = Texture2D::loadFromFile(path);
     if (!texture) return nullptr;
     _textures[key] = texture;
+    _resolvedKeys[path] = key;
     return texture;
 }
 
@@ -31,6 +40,7 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     auto it = _textures.find(key);
     if (it != _textures.end()) it->second->release();
     _textures[key] = texture;
+    _resolvedKeys.clear();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
@@ -45,6 +55,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     if (it == _textures.end()) return;
     Texture2D* texture = it->second;
     _textures.erase(it);
+    _resolvedKeys.clear();
     texture->release();
 }
 
@@ -52,6 +63,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = _textures.begin(); it != _textures.end(); ++it) {
         if (it->second == texture) {
             _textures.erase(it);
+            _resolvedKeys.clear();
             texture->release();
             return;
         }
@@ -68,12 +80,14 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+    if (!unused.empty()) _resolvedKeys.clear();
     for (Texture2D* texture : unused) texture->release();
 }
 
 void TextureCache::removeAllTextures() {
     std::unordered_map<std::string, Texture2D*> old;
     old.swap(_textures);
+    _resolvedKeys.clear();
     for (auto& entry : old) entry.second->release();
 }
 

@@ -34,6 +34,9 @@ public:
 private:
     std::string keyFor(const std::string& path) const;
     std::unordered_map<std::string, Texture2D*> _textures;  // retained
+    // Names already resolved to a key, so that a cached picture costs no file
+    // system lookup. Cleared whenever a texture leaves the cache.
+    std::unordered_map<std::string, std::string> _resolvedKeys;
 };
 
 }  // namespace engine
