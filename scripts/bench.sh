@@ -34,7 +34,9 @@ import glob, json, os, sys
 runs = {}
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json")), key=lambda p: "PlayScene" in p):
     with open(path) as f:
-        found = json.load(f).get("benchmarks", [])
+        text = f.read()
+        # A program whose benchmarks the filter left out writes nothing.
+        found = json.loads(text).get("benchmarks", []) if text.strip() else []
     for b in found:
         if b.get("run_type", "iteration") == "iteration" and not b.get("error_occurred"):
             runs[b.get("run_name", b["name"])] = b
