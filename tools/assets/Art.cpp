@@ -30,7 +30,7 @@ const Entry kRoutines[] = {
     {"whirl", artWhirl}, {"ship", artShip}, {"dolphin", artDolphin}, {"firework", artFirework},
     {"island", artIsland}, {"signpost", artSignpost}, {"cloud", artCloud}, {"balloon", artBalloon},
     {"inside", artInside}, {"sideBorder", artSideBorder}, {"rock", artRock}, {"torch", artTorch},
-    {"tileset", artTileset}, {"branch", artBranch}, {"bigLeaf", artBigLeaf}, {"mine", artMine},
+    {"tileset", artTileset}, {"backdrop", artBackdrop}, {"branch", artBranch}, {"bigLeaf", artBigLeaf}, {"mine", artMine},
     {"heavyFrame", artHeavyFrame}, {"heavyWeight", artHeavyWeight}, {"gunBase", artGunBase},
     {"gunBarrel", artGunBarrel}, {"cannonBall", artCannonBall}, {"portal", artPortal}, {"door", artDoor},
     {"arrow", artArrow}, {"pebble", artPebble}, {"shield", artShield}, {"puff", artPuff},

@@ -86,6 +86,7 @@ void artSideBorder(cairo_t*, const Item&);
 void artRock(cairo_t*, const Item&);
 void artTorch(cairo_t*, const Item&);
 void artTileset(cairo_t*, const Item&);
+void artBackdrop(cairo_t*, const Item&);
 void artBranch(cairo_t*, const Item&);
 void artBigLeaf(cairo_t*, const Item&);
 void artMine(cairo_t*, const Item&);

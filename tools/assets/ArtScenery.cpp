@@ -883,3 +883,159 @@ void artBigLeaf(cairo_t* cr, const Item& item) {
 }
 
 }  // namespace assets
+
+namespace assets {
+
+namespace {
+
+// The cave backdrop's rock: every tile edge shows exactly this colour, so
+// the tiles join without seams in any order; the details stay inside a
+// margin of each tile.
+Rgb caveRock() { return mix(colour("stoneDark"), colour("night"), 0.55); }
+
+constexpr double kBackdropTile = 64;
+constexpr double kCeilingDepth = 22;  // where the ceiling meets the tile's sides
+
+void rockDetails(cairo_t* cr, double x, double y, uint32_t seed) {
+    const Rgb rock = caveRock();
+    Dice d(seed);
+    for (int i = 0, n = 1 + static_cast<int>(d.range(0, 3)); i < n; ++i) {
+        ellipsePath(cr, x + d.range(20, 44), y + d.range(18, 46), d.range(8, 16), d.range(5, 11));
+        setColour(cr, d.next() < 0.6 ? darker(rock, 0.12) : lighter(rock, 0.04));
+        cairo_fill(cr);
+    }
+    if (seed % 5 == 0) {  // a hairline crack in a few tiles only, or the grid shows
+        double cx = x + d.range(14, 50), cy = y + d.range(10, 20);
+        cairo_move_to(cr, cx, cy);
+        for (int i = 0; i < 3; ++i) {
+            cx = std::clamp(cx + d.range(-9, 9), x + 8, x + 56);
+            cy += d.range(9, 14);
+            cairo_line_to(cr, cx, cy);
+        }
+        setColour(cr, darker(rock, 0.3));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+}
+
+// A stalactite hanging from the ceiling at (cx, top), clipped by the caller.
+void stalactite(cairo_t* cr, double cx, double top, double halfWidth, double length) {
+    const Rgb rock = caveRock();
+    cairo_move_to(cr, cx - halfWidth, top);
+    cairo_curve_to(cr, cx - halfWidth * 0.6, top + length * 0.45, cx - 2, top + length * 0.8, cx, top + length);
+    cairo_curve_to(cr, cx + 2, top + length * 0.8, cx + halfWidth * 0.6, top + length * 0.45, cx + halfWidth, top);
+    cairo_close_path(cr);
+    fillOutline(cr, darker(rock, 0.28), 2, darker(rock, 0.5));
+    cairo_move_to(cr, cx - halfWidth * 0.45, top + 2);
+    cairo_line_to(cr, cx - 2, top + length * 0.7);
+    setColour(cr, lighter(rock, 0.12), 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+// The ceiling band along the top of a tile: flat where it meets the sides.
+void ceiling(cairo_t* cr, double x, double y, uint32_t seed) {
+    const Rgb rock = caveRock();
+    Dice d(seed);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + kBackdropTile, y);
+    cairo_line_to(cr, x + kBackdropTile, y + kCeilingDepth);
+    for (double px = x + kBackdropTile - 8; px > x + 8; px -= 8)
+        cairo_line_to(cr, px, y + kCeilingDepth + d.range(-6, 5));
+    cairo_line_to(cr, x, y + kCeilingDepth);
+    cairo_close_path(cr);
+    setColour(cr, darker(rock, 0.4));
+    cairo_fill(cr);
+}
+
+// A few faint crystals growing from a point, drawn translucent so that they
+// glimmer in the dark without competing with the level's pieces.
+void crystals(cairo_t* cr, double x, double y, uint32_t seed) {
+    Dice d(seed);
+    const double bx = x + d.range(22, 42), by = y + d.range(40, 52);
+    const Rgb tint = d.next() < 0.5 ? colour("ghost") : lighter(colour("purple"), 0.3);
+    for (int i = 0, n = 2 + static_cast<int>(d.range(0, 2)); i < n; ++i) {
+        const double angle = d.range(-0.7, 0.7), len = d.range(14, 28), half = d.range(3, 5);
+        cairo_save(cr);
+        cairo_translate(cr, bx + (i - 1) * 5, by);
+        cairo_rotate(cr, angle);
+        cairo_move_to(cr, -half, 0);
+        cairo_line_to(cr, -half, -len * 0.75);
+        cairo_line_to(cr, 0, -len);
+        cairo_line_to(cr, half, -len * 0.75);
+        cairo_line_to(cr, half, 0);
+        cairo_close_path(cr);
+        setColour(cr, tint, 0.45);
+        cairo_fill_preserve(cr);
+        setColour(cr, lighter(tint, 0.5), 0.6);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_move_to(cr, -half * 0.3, -2);
+        cairo_line_to(cr, -half * 0.3, -len * 0.7);
+        setColour(cr, colour("white"), 0.35);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    ellipsePath(cr, bx, by + 2, 12, 4);
+    setColour(cr, darker(caveRock(), 0.3));
+    cairo_fill(cr);
+}
+
+// Rubble along the bottom of a tile: flat where it meets the sides.
+void rubble(cairo_t* cr, double x, double y, uint32_t seed) {
+    const Rgb rock = caveRock();
+    Dice d(seed);
+    const double floor = y + kBackdropTile - 14;
+    cairo_rectangle(cr, x, floor, kBackdropTile, 14);
+    setColour(cr, darker(rock, 0.3));
+    cairo_fill(cr);
+    for (int i = 0; i < 3; ++i) {
+        ellipsePath(cr, x + d.range(14, 50), floor + 2, d.range(6, 11), d.range(4, 7));
+        fillOutline(cr, darker(rock, 0.15), 2, darker(rock, 0.45));
+    }
+}
+
+}  // namespace
+
+void artBackdrop(cairo_t* cr, const Item&) {
+    // 64-pixel backdrop tiles of the cave, 8 per row, laid by the level
+    // builder behind the terrain (see LevelBuilder.cpp for which goes where):
+    //   0-5  ceiling with short stalactites    6, 7  ceiling with a long one
+    //   8, 9 the long stalactites' lower ends  10-15 bare rock
+    //   16-19 rock with faint crystals          20-23 bare rock
+    //   24-27 rubble along the floor            28-31 rock with faint crystals
+    const double t = kBackdropTile;
+    for (int index = 0; index < 32; ++index) {
+        const double x = (index % 8) * t, y = (index / 8) * t;
+        const uint32_t seed = static_cast<uint32_t>(index * 31 + 7);
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, t, t);
+        cairo_clip(cr);
+        setColour(cr, caveRock());
+        cairo_paint(cr);
+        if (index < 8) {
+            ceiling(cr, x, y, seed);
+            Dice d(seed + 1);
+            if (index >= 6) {
+                stalactite(cr, x + 32, y + kCeilingDepth - 4, 13, 2 * t - kCeilingDepth - 10);
+            } else {
+                for (int i = 0, n = 1 + index % 2; i < n; ++i)
+                    stalactite(cr, x + (n == 1 ? d.range(24, 40) : 18 + 28 * i), y + kCeilingDepth - 4,
+                               d.range(6, 9), d.range(16, 30));
+            }
+        } else if (index < 10) {
+            stalactite(cr, x + 32, y - t + kCeilingDepth - 4, 13, 2 * t - kCeilingDepth - 10);
+        } else if ((index >= 16 && index < 20) || index >= 28) {
+            rockDetails(cr, x, y, seed);
+            crystals(cr, x, y, seed + 3);
+        } else if (index >= 24) {
+            rockDetails(cr, x, y, seed);
+            rubble(cr, x, y, seed + 5);
+        } else {
+            rockDetails(cr, x, y, seed);
+        }
+        cairo_restore(cr);
+    }
+}
+
+}  // namespace assets

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -97,6 +98,59 @@ size_t nextObjectId(const json& src) {
     return n;
 }
 
+// A fixed scramble of a cell's place, so that every build lays the same
+// backdrop and neighbouring cells rarely repeat.
+uint32_t cellHash(uint32_t seed, int c, int r) {
+    uint32_t h = seed ^ (static_cast<uint32_t>(c) * 73856093u) ^ (static_cast<uint32_t>(r) * 19349663u);
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return h;
+}
+
+// Tile of the 8 x 4 backdrop tileset (0-based index) for a cell: the
+// ceiling with its stalactites along the top row (a long one reaches into
+// the row below), rubble along the bottom row, bare rock with now and then a
+// few crystals in between.
+int backdropTileFor(uint32_t seed, int c, int r, int rows) {
+    auto ceilingAt = [&](int column) {
+        const uint32_t h = cellHash(seed, column, 0);
+        return h % 16 < 3 ? 6 + static_cast<int>(h / 16 % 2) : static_cast<int>(h / 16 % 6);
+    };
+    if (r == 0) return ceilingAt(c);
+    if (r == 1 && ceilingAt(c) >= 6) return 8 + ceilingAt(c) - 6;
+    const uint32_t h = cellHash(seed, c, r);
+    if (r == rows - 1) return 24 + static_cast<int>(h % 4);
+    if (h % 100 < 6) {
+        const int v = static_cast<int>(h / 100 % 8);
+        return v < 4 ? 16 + v : 28 + v - 4;
+    }
+    const int v = static_cast<int>(h / 100 % 10);
+    return v < 6 ? 10 + v : 20 + v - 6;
+}
+
+// The backdrop: a second tileset (after the ground's 32 tiles) and a tile
+// layer covering every cell of the map, written before the ground layer so
+// that it draws behind the terrain. The game reads no tile layer; this one is
+// pure scenery.
+void writeBackdrop(std::ostringstream& o, const json& src, int cols, int rows) {
+    const std::string image = src.value("backdrop", std::string("Backdrop_1.png"));
+    uint32_t seed = 2166136261u;
+    for (unsigned char ch : src.value("file", std::string())) seed = (seed ^ ch) * 16777619u;
+    o << " <tileset firstgid=\"33\" name=\"backdrop\" tilewidth=\"64\" tileheight=\"64\" tilecount=\"32\" columns=\"8\">\n"
+      << "  <image source=\"" << escape(image) << "\" width=\"512\" height=\"256\"/>\n </tileset>\n";
+    o << " <layer id=\"9\" name=\"Backdrop\" width=\"" << cols << "\" height=\"" << rows << "\">\n"
+      << "  <data encoding=\"csv\">\n";
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            o << 33 + backdropTileFor(seed, c, r, rows);
+            if (r != rows - 1 || c != cols - 1) o << ",";
+        }
+        o << "\n";
+    }
+    o << "  </data>\n </layer>\n";
+}
+
 }  // namespace
 
 bool buildLevel(const json& src, std::string& tmx, std::string& error) {
@@ -147,10 +201,11 @@ bool buildLevel(const json& src, std::string& tmx, std::string& error) {
         o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\""
           << " width=\"" << cols << "\" height=\"" << rows << "\" tilewidth=\"" << kTile << "\" tileheight=\"" << kTile
-          << "\" infinite=\"0\" nextlayerid=\"9\" nextobjectid=\"" << nextObjectId(src) << "\">\n";
+          << "\" infinite=\"0\" nextlayerid=\"10\" nextobjectid=\"" << nextObjectId(src) << "\">\n";
         o << " <tileset firstgid=\"1\" name=\"ground\" tilewidth=\"64\" tileheight=\"64\" tilecount=\"32\" columns=\"8\">\n"
           << "  <image source=\"" << escape(src.value("tileset", std::string("Tileset.png")))
           << "\" width=\"512\" height=\"256\"/>\n </tileset>\n";
+        writeBackdrop(o, src, cols, rows);
         o << " <layer id=\"1\" name=\"Ground\" width=\"" << cols << "\" height=\"" << rows << "\">\n"
           << "  <data encoding=\"csv\">\n";
         for (int r = 0; r < rows; ++r) {
