@@ -183,14 +183,19 @@ bool buildLevel(const json& src, std::string& tmx, std::string& error) {
             const double top = q.y + q.hl + (q.hr - q.hl) * (cx - q.x) / q.w;
             return cy >= q.y && cy <= top;
         };
+        auto solidAt = [&](double cx, double cy) {
+            return std::any_of(quads.begin(), quads.end(), [&](const Quad& q) { return inside(q, cx, cy); });
+        };
         std::vector<int> cells(static_cast<size_t>(cols) * rows, 0);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
                 const double cx = (c + 0.5) * kTile, cy = mapH - (r + 0.5) * kTile;
                 for (const Quad& q : quads) {
                     if (!inside(q, cx, cy)) continue;
-                    const bool top = !inside(q, cx, cy + kTile);
-                    const bool leftEnd = !inside(q, cx - kTile, cy), rightEnd = !inside(q, cx + kTile, cy);
+                    // Ends and tops look past the piece itself: where two
+                    // pieces touch, the grass runs on without an edge.
+                    const bool top = !solidAt(cx, cy + kTile);
+                    const bool leftEnd = !solidAt(cx - kTile, cy), rightEnd = !solidAt(cx + kTile, cy);
                     cells[static_cast<size_t>(r) * cols + c] = 1 + tileFor(q, top, leftEnd, rightEnd);
                     break;
                 }
