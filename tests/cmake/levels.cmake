@@ -3,8 +3,9 @@
 # of each level (<level>.3star.scenario, or the plain <level>.scenario when the
 # level has no separate one) must also keep the level's action and time
 # limits. Levels whose hero dies within seconds when left alone also replay
-# tests/levels/idle.scenario and must be lost (the others would walk to and
-# fro for the whole ten minutes). The level checker runs over every shipped map.
+# tests/levels/idle.scenario and must be lost; the others, whose hero would
+# walk to and fro for the whole ten minutes, must still be running after 40 s
+# (beyond their time limits). The level checker runs over every shipped map.
 if(NOT TARGET brambleway OR NOT TARGET asset_pack)
   return()
 endif()
@@ -18,6 +19,8 @@ set(LEVEL_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
 set(SHIPPED_LEVELS level_0_1 level_1_1 level_1_2 level_1_3 level_1_4 level_1_5)
 set(LEVEL_ARGS_level_0_1 "--world;3;--level-id;1")
 set(LEVELS_LOST_WHEN_IDLE level_0_1 level_1_1 level_1_2 level_1_5)
+set(LEVELS_UNDECIDED_WHEN_IDLE level_1_3 level_1_4)
+set(IDLE_FRAMES 2400)
 
 foreach(level ${SHIPPED_LEVELS})
   set(map World/World_1/${level}.tmx)
@@ -32,6 +35,9 @@ foreach(level ${SHIPPED_LEVELS})
   if(level IN_LIST LEVELS_LOST_WHEN_IDLE)
     list(APPEND runs "is_lost_without_actions:${LEVEL_SOLUTIONS_DIR}/idle.scenario:OFF:lost")
   endif()
+  if(level IN_LIST LEVELS_UNDECIDED_WHEN_IDLE)
+    list(APPEND runs "is_not_won_without_actions:${LEVEL_SOLUTIONS_DIR}/idle-running.scenario:OFF:running")
+  endif()
   foreach(run ${runs})
     string(REPLACE ":" ";" parts "${run}")
     list(GET parts 0 what)
@@ -39,10 +45,14 @@ foreach(level ${SHIPPED_LEVELS})
     list(GET parts 2 stars)
     list(GET parts 3 outcome)
     set(name "Level.${level}.${what}")
+    set(args ${LEVEL_ARGS_${level}})
+    if(outcome STREQUAL "running")
+      list(APPEND args --frames ${IDLE_FRAMES})
+    endif()
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
               -DLEVEL=${map} -DSCENARIO=${scenario} -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
-              "-DEXTRA_ARGS=${LEVEL_ARGS_${level}}" -DTHREE_STARS=${stars} -DOUTCOME=${outcome}
+              "-DEXTRA_ARGS=${args}" -DTHREE_STARS=${stars} -DOUTCOME=${outcome}
               -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
