@@ -826,6 +826,109 @@ TEST_F(LevelBuilder, DrawsThePlatformsInTheTileLayerAndLeavesTheSkyEmpty) {
     EXPECT_EQ(gidAt(1200, 720), 0u) << "falling platforms have their own picture";
 }
 
+TEST_F(LevelBuilder, RunsTheGrassOnWherePlatformsTouchAndEndsItAtTheMapsOpenEdges) {
+    engine::TMXTiledMap* map = build(fixture());
+    ASSERT_NE(map, nullptr);
+    engine::TMXLayer* ground = map->getLayer("Ground");
+    ASSERT_NE(ground, nullptr);
+    const int rows = static_cast<int>(map->getMapSize().height);
+    auto gidAt = [&](double x, double yUp) {
+        return ground->getTileGIDAt(engine::Vec2(static_cast<float>(std::floor(x / 64)),
+                                                 static_cast<float>(rows - 1 - std::floor(yUp / 64))));
+    };
+    // Tiles 1 to 4: grass with a left end, middle, right end, both ends.
+    EXPECT_EQ(gidAt(30, 230), 1u) << "the first platform begins at the map's left edge";
+    EXPECT_EQ(gidAt(1000, 230), 2u) << "the flat ground runs into the slope beside it";
+    EXPECT_EQ(gidAt(1060, 230), 2u) << "the slope runs on from the flat ground";
+    EXPECT_EQ(gidAt(740, 230), 9u) << "under the standing wall the ground is earth, not grass";
+}
+
+// Every cell of a built map shows the backdrop, from the second tileset only.
+void expectBackdropCoversTheMap(const engine::TMXTiledMap* map, const std::string& what) {
+    const engine::TMXLayer* backdrop = map->getLayer("Backdrop");
+    const engine::TMXLayer* ground = map->getLayer("Ground");
+    ASSERT_NE(backdrop, nullptr) << what;
+    ASSERT_NE(ground, nullptr) << what;
+    EXPECT_LT(backdrop->getLocalZOrder(), ground->getLocalZOrder()) << what << ": the backdrop draws behind the ground";
+    EXPECT_EQ(backdrop->getLayerSize(), map->getMapSize()) << what;
+    const engine::TMXMapInfo& info = map->getMapInfo();
+    const int cols = static_cast<int>(map->getMapSize().width), rows = static_cast<int>(map->getMapSize().height);
+    std::set<std::string> images;
+    size_t empty = 0, foreign = 0;
+    std::set<uint32_t> kinds;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const uint32_t gid = backdrop->getTileGIDAt(engine::Vec2(static_cast<float>(c), static_cast<float>(r)));
+            if (gid == 0) { ++empty; continue; }
+            kinds.insert(gid);
+            const engine::TMXTilesetInfo* set = info.getTilesetForGID(gid);
+            if (!set || set->name != "backdrop") ++foreign;
+            else images.insert(set->imageSource);
+        }
+    }
+    EXPECT_EQ(empty, 0u) << what << ": cells without a backdrop";
+    EXPECT_EQ(foreign, 0u) << what << ": backdrop cells drawn from the ground tileset";
+    EXPECT_GT(kinds.size(), 8u) << what << ": a backdrop of few tiles shows its grid";
+    EXPECT_EQ(images.size(), 1u) << what;
+}
+
+// Width and height from a PNG's header; false when the bytes are not a plain PNG.
+bool plainPngSize(const std::string& path, uint32_t& width, uint32_t& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    if (header[0] != 0x89 || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return false;
+    auto word = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 |
+               uint32_t(header[at + 3]);
+    };
+    width = word(16);
+    height = word(20);
+    return true;
+}
+
+TEST_F(LevelBuilder, LaysABackdropBehindTheGroundOnEveryCellOfTheMap) {
+    engine::TMXTiledMap* map = build(fixture());
+    ASSERT_NE(map, nullptr);
+    expectBackdropCoversTheMap(map, "fixture");
+    // The ceiling row is drawn from the tileset's first row and the floor row
+    // from its rubble, so the cave closes at the top and bottom.
+    const engine::TMXLayer* backdrop = map->getLayer("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    const engine::TMXTilesetInfo* set = map->getMapInfo().getTilesetForGID(
+        backdrop->getTileGIDAt(engine::Vec2(0, 0)));
+    ASSERT_NE(set, nullptr);
+    const int rows = static_cast<int>(map->getMapSize().height);
+    for (int c = 0; c < static_cast<int>(map->getMapSize().width); ++c) {
+        const uint32_t top = backdrop->getTileGIDAt(engine::Vec2(static_cast<float>(c), 0)) - set->firstGid;
+        const uint32_t bottom =
+            backdrop->getTileGIDAt(engine::Vec2(static_cast<float>(c), static_cast<float>(rows - 1))) - set->firstGid;
+        EXPECT_LT(top, 8u) << "column " << c;
+        EXPECT_TRUE(bottom >= 24 && bottom < 28) << "column " << c << " shows " << bottom;
+    }
+}
+
+TEST_F(LevelBuilder, GivesEveryShippedMapAPlainBackdropPictureTiledCanOpen) {
+    size_t maps = 0;
+    for (const auto& e : fs::recursive_directory_iterator(kPack + "/World")) {
+        if (e.path().extension() != ".tmx") continue;
+        const std::string name = fs::relative(e.path(), kPack).generic_string();
+        engine::TMXTiledMap* map = engine::TMXTiledMap::create(name);
+        ASSERT_NE(map, nullptr) << name;
+        ++maps;
+        expectBackdropCoversTheMap(map, name);
+        for (const engine::TMXTilesetInfo& set : map->getMapInfo().getTilesets()) {
+            uint32_t w = 0, h = 0;
+            EXPECT_TRUE(plainPngSize(kPack + "/" + set.imageSource, w, h))
+                << name << ": " << set.imageSource << " is missing or sealed";
+            EXPECT_EQ(w, static_cast<uint32_t>(set.imageSize.width)) << name << ": " << set.imageSource;
+            EXPECT_EQ(h, static_cast<uint32_t>(set.imageSize.height)) << name << ": " << set.imageSource;
+        }
+    }
+    EXPECT_GT(maps, 0u) << "no level maps in the pack";
+    EXPECT_EQ(logText(), "");
+}
+
 TEST(LevelBuilderSource, RefusesALevelWithoutBeginEndOrPlatforms) {
     std::string tmx, error;
     EXPECT_FALSE(assets::buildLevel(nlohmann::json::parse(R"({"begin":[0,0],"end":[1,1],"platforms":[]})"), tmx, error));
