@@ -896,15 +896,29 @@ Rgb caveRock() { return mix(colour("stoneDark"), colour("night"), 0.55); }
 constexpr double kBackdropTile = 64;
 constexpr double kCeilingDepth = 22;  // where the ceiling meets the tile's sides
 
-void rockDetails(cairo_t* cr, double x, double y, uint32_t seed) {
+// A few flat rock facets, each a little darker or lighter than the wall
+// with a faint lit upper edge, and in some tiles a hairline crack.
+void rockDetails(cairo_t* cr, double x, double y, uint32_t seed, bool cracked) {
     const Rgb rock = caveRock();
     Dice d(seed);
     for (int i = 0, n = 1 + static_cast<int>(d.range(0, 3)); i < n; ++i) {
-        ellipsePath(cr, x + d.range(20, 44), y + d.range(18, 46), d.range(8, 16), d.range(5, 11));
-        setColour(cr, d.next() < 0.6 ? darker(rock, 0.12) : lighter(rock, 0.04));
+        const double cx = x + d.range(22, 42), cy = y + d.range(20, 44), r = d.range(9, 18);
+        const int corners = 5 + static_cast<int>(d.range(0, 2));
+        const double turn = d.range(0, M_PI);
+        cairo_new_path(cr);
+        for (int k = 0; k < corners; ++k) {
+            const double a = turn + k * 2 * M_PI / corners, rr = r * d.range(0.7, 1.0);
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * 0.7 * std::sin(a));
+        }
+        cairo_close_path(cr);
+        setColour(cr, d.next() < 0.65 ? darker(rock, 0.12) : lighter(rock, 0.05));
         cairo_fill(cr);
+        cairo_arc(cr, cx, cy, r * 0.7, M_PI * 1.1, M_PI * 1.6);
+        setColour(cr, lighter(rock, 0.12), 0.5);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
     }
-    if (seed % 5 == 0) {  // a hairline crack in a few tiles only, or the grid shows
+    if (cracked) {
         double cx = x + d.range(14, 50), cy = y + d.range(10, 20);
         cairo_move_to(cr, cx, cy);
         for (int i = 0; i < 3; ++i) {
@@ -1026,13 +1040,13 @@ void artBackdrop(cairo_t* cr, const Item&) {
         } else if (index < 10) {
             stalactite(cr, x + 32, y - t + kCeilingDepth - 4, 13, 2 * t - kCeilingDepth - 10);
         } else if ((index >= 16 && index < 20) || index >= 28) {
-            rockDetails(cr, x, y, seed);
+            rockDetails(cr, x, y, seed, false);
             crystals(cr, x, y, seed + 3);
         } else if (index >= 24) {
-            rockDetails(cr, x, y, seed);
+            rockDetails(cr, x, y, seed, false);
             rubble(cr, x, y, seed + 5);
         } else {
-            rockDetails(cr, x, y, seed);
+            rockDetails(cr, x, y, seed, index == 13);  // one crack among the bare tiles
         }
         cairo_restore(cr);
     }

@@ -235,14 +235,19 @@ void artCaption(cairo_t* cr, const Item& item) {
     const double w = item.width, h = item.height;
     const std::string style = str(item, "style", "plain");
     const std::string text = str(item, "text");
+    // "textBox": [left, right] keeps the words between those columns, for a
+    // caption that shares its row with a number the game places beside it.
+    const auto box = item.params.value("textBox", std::vector<double>{0, w});
+    const double left = box.size() == 2 ? box[0] : 0, right = box.size() == 2 ? box[1] : w;
+    const double cx = (left + right) / 2, room = (right - left) * 0.96;
     if (style == "title") {
-        drawText(cr, text, w / 2, h / 2, h * 0.7, colour("yellow"), colour("brownDark"), h * 0.07, w * 0.96);
+        drawText(cr, text, cx, h / 2, h * 0.7, colour("yellow"), colour("brownDark"), h * 0.07, room);
     } else if (style == "titleRed") {
-        drawText(cr, text, w / 2, h / 2, h * 0.7, colour("red"), colour("ink"), h * 0.07, w * 0.96);
+        drawText(cr, text, cx, h / 2, h * 0.7, colour("red"), colour("ink"), h * 0.07, room);
     } else if (style == "story") {
-        drawText(cr, text, w / 2, h / 2, h * 0.3, colour("cream"), colour("ink"), h * 0.035, w * 0.96);
+        drawText(cr, text, cx, h / 2, h * 0.3, colour("cream"), colour("ink"), h * 0.035, room);
     } else {
-        drawText(cr, text, w / 2, h / 2, h * 0.55, colour("cream"), colour("brownDark"), h * 0.06, w * 0.96);
+        drawText(cr, text, cx, h / 2, h * 0.55, colour("cream"), colour("brownDark"), h * 0.06, room);
     }
 }
 
@@ -283,23 +288,29 @@ void artRibbon(cairo_t* cr, const Item& item) {
     const double w = item.width, h = item.height;
     const Rgb c = colour(str(item, "colour", "red")) ;
     const Rgb body = str(item, "colour") == "wood" ? colour("wood") : c;
-    cairo_move_to(cr, 4, h * 0.3);
-    cairo_line_to(cr, w * 0.12, h * 0.3);
-    cairo_line_to(cr, w * 0.12, h * 0.92);
-    cairo_line_to(cr, 4, h * 0.92);
-    cairo_line_to(cr, w * 0.06, h * 0.61);
+    // "band": [top, height] of the body as fractions of the picture, for a
+    // ribbon whose contents the game places low or high in it.
+    const auto band = item.params.value("band", std::vector<double>{0.08, 0.72});
+    const double top = (band.size() == 2 ? band[0] : 0.08) * h, bodyH = (band.size() == 2 ? band[1] : 0.72) * h;
+    const double tailTop = top + 0.22 * h, tailBottom = std::min(top + 0.84 * h, h - 3);
+    const double notch = (tailTop + tailBottom) / 2;
+    cairo_move_to(cr, 4, tailTop);
+    cairo_line_to(cr, w * 0.12, tailTop);
+    cairo_line_to(cr, w * 0.12, tailBottom);
+    cairo_line_to(cr, 4, tailBottom);
+    cairo_line_to(cr, w * 0.06, notch);
     cairo_close_path(cr);
     fillOutline(cr, darker(body, 0.25), 3);
-    cairo_move_to(cr, w - 4, h * 0.3);
-    cairo_line_to(cr, w * 0.88, h * 0.3);
-    cairo_line_to(cr, w * 0.88, h * 0.92);
-    cairo_line_to(cr, w - 4, h * 0.92);
-    cairo_line_to(cr, w * 0.94, h * 0.61);
+    cairo_move_to(cr, w - 4, tailTop);
+    cairo_line_to(cr, w * 0.88, tailTop);
+    cairo_line_to(cr, w * 0.88, tailBottom);
+    cairo_line_to(cr, w - 4, tailBottom);
+    cairo_line_to(cr, w * 0.94, notch);
     cairo_close_path(cr);
     fillOutline(cr, darker(body, 0.25), 3);
-    roundRect(cr, w * 0.08, h * 0.08, w * 0.84, h * 0.72, h * 0.2);
+    roundRect(cr, w * 0.08, top, w * 0.84, bodyH, h * 0.2);
     fillOutline(cr, body, 4);
-    roundRect(cr, w * 0.11, h * 0.14, w * 0.78, h * 0.18, h * 0.09);
+    roundRect(cr, w * 0.11, top + h * 0.06, w * 0.78, h * 0.18, h * 0.09);
     setColour(cr, lighter(body, 0.3), 0.8);
     cairo_fill(cr);
 }
@@ -315,13 +326,15 @@ void artHudPanel(cairo_t* cr, const Item& item) {
     cairo_stroke(cr);
     if (v == "clock") {
         // A clock face on the left; the pause button sits at 0.74 of the width.
-        const double cx = h * 0.5 + 6, cy = h / 2;
-        circlePath(cr, cx, cy, h * 0.3);
+        // A small clock face at the left end: the minutes label is centred at
+        // 0.22 of the width and must not sit on it.
+        const double r = h * 0.14, cx = r + 8, cy = h / 2;
+        circlePath(cr, cx, cy, r);
         fillOutline(cr, colour("cream"), 3);
         cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx, cy - h * 0.2);
+        cairo_line_to(cr, cx, cy - r * 0.65);
         cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + h * 0.14, cy);
+        cairo_line_to(cr, cx + r * 0.5, cy);
         setColour(cr, colour("ink"));
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
