@@ -60,6 +60,21 @@ foreach(level ${SHIPPED_LEVELS})
   endforeach()
 endforeach()
 
+# The tutorial as world 0 plays it, with its steps freezing the hero until each
+# is done. Skipped while the game still lacks the tutorial steps (it logs so),
+# since world 0's dock opens only through them.
+set(name Level.level_0_1.tutorial_wins_in_world_0)
+add_test(NAME ${name}
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
+          -DLEVEL=World/World_1/level_0_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/level_0_1.tutorial.scenario
+          -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
+          "-DSKIP_WHEN_LOGGED=tutorial steps are not part of this build yet"
+          -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
+set_tests_properties(${name} PROPERTIES
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
+  SKIP_REGULAR_EXPRESSION "replay skipped: "
+  LABELS levels TIMEOUT 300)
+
 if(TARGET check-level)
   set(shipped_maps)
   foreach(level ${SHIPPED_LEVELS})

@@ -1,7 +1,8 @@
 # Replays one level solution headless and judges it:
 #   cmake -DPROGRAM=... -DRESOURCES=... -DLEVEL=World/World_1/level_1_1.tmx
 #         -DSCENARIO=....scenario -DSAVE_DIR=... [-DEXTRA_ARGS="--world;3"]
-#         [-DOUTCOME=lost] [-DTHREE_STARS=ON] -P ReplayLevel.cmake
+#         [-DOUTCOME=lost] [-DTHREE_STARS=ON] [-DSKIP_WHEN_LOGGED=text]
+#         -P ReplayLevel.cmake
 # The scenario's own `expect` line decides the exit status of the program, and
 # the final JSON state must show OUTCOME (default "won") as well; with
 # THREE_STARS the final JSON state must also show the level's action and time
@@ -26,6 +27,13 @@ execute_process(
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)
 file(REMOVE_RECURSE "${SAVE_DIR}")
+
+# A replay that needs a part of the game not built yet says so on one line,
+# which the test's SKIP_REGULAR_EXPRESSION turns into a skip.
+if(DEFINED SKIP_WHEN_LOGGED AND errors MATCHES "${SKIP_WHEN_LOGGED}")
+  message(STATUS "replay skipped: the game logged '${SKIP_WHEN_LOGGED}'")
+  return()
+endif()
 
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${SCENARIO} on ${LEVEL}: exit status ${status}\n${output}\n${errors}")
