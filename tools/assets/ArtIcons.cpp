@@ -207,18 +207,17 @@ void artIconBorder(cairo_t* cr, const Item& item) {
 }
 
 void artIconOut(cairo_t* cr, const Item& item) {
+    // The game hangs this overlay by "anchor" (a fraction of its size) at
+    // "offset" pixels up and right of the icon's centre, so the dimmed plate
+    // is drawn where the 128-pixel icon then lies inside the picture.
     const double w = item.width, h = item.height;
-    roundRect(cr, 6, 6, w - 12, h - 12, w * 0.2);
-    setColour(cr, colour("night"), 0.62);
+    const double anchor = item.params.value("anchor", 0.5);
+    const auto offset = item.params.value("offset", std::vector<double>{0, 0});
+    const double dx = offset.size() == 2 ? offset[0] : 0, dy = offset.size() == 2 ? offset[1] : 0;
+    const double cx = anchor * w - dx, cy = h - (anchor * h - dy);
+    roundRect(cr, cx - 60.5, cy - 60.5, 121, 121, 28);
+    setColour(cr, colour("night"), 0.6);
     cairo_fill(cr);
-    cairo_move_to(cr, w * 0.3, h * 0.3);
-    cairo_line_to(cr, w * 0.7, h * 0.7);
-    cairo_move_to(cr, w * 0.7, h * 0.3);
-    cairo_line_to(cr, w * 0.3, h * 0.7);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, colour("grey"), 0.9);
-    cairo_set_line_width(cr, w * 0.08);
-    cairo_stroke(cr);
 }
 
 void artCapacityBorder(cairo_t* cr, const Item& item) {
