@@ -1,15 +1,18 @@
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
 #include <plist/plist.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <type_traits>
@@ -518,23 +521,32 @@ bool FileUtils::isFileExist(const std::string& name) const { return !fullPathFor
 
 namespace {
 
-std::vector<unsigned char> readFileAt(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// One block read with plain system calls: the size first, then the bytes,
+// straight into the caller's container (no stream buffer, no second copy).
+template <typename Bytes>
+Bytes readFileAt(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         log("FileUtils: cannot open %s", path.c_str());
         return {};
     }
-    // One block read: the size first, then the bytes.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<unsigned char> data;
-    if (size > 0) {
-        data.resize(static_cast<size_t>(size));
-        in.read(reinterpret_cast<char*>(data.data()), size);
-        data.resize(static_cast<size_t>(in.gcount()));
+    Bytes data;
+    struct stat info {};
+    bool failed = ::fstat(fd, &info) != 0;
+    if (!failed && info.st_size > 0) {
+        data.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t got = ::read(fd, &data[done], data.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) failed = true;
+            if (got <= 0) break;  // an error, or the file became shorter
+            done += static_cast<size_t>(got);
+        }
+        data.resize(done);
     }
-    if (in.bad()) {
+    ::close(fd);
+    if (failed) {
         log("FileUtils: error while reading %s", path.c_str());
         return {};
     }
@@ -549,12 +561,16 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) c
         log("FileUtils: cannot find \"%s\"", name.c_str());
         return {};
     }
-    return readFileAt(path);
+    return readFileAt<std::vector<unsigned char>>(path);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
-    const std::vector<unsigned char> data = getDataFromFile(name);
-    return std::string(data.begin(), data.end());
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log("FileUtils: cannot find \"%s\"", name.c_str());
+        return {};
+    }
+    return readFileAt<std::string>(path);
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
@@ -563,7 +579,7 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
         log("FileUtils: cannot find the property list \"%s\"", name.c_str());
         return ValueMap();
     }
-    return readPlist<ValueMap>(readFileAt(path), "\"" + name + "\"", PLIST_DICT);
+    return readPlist<ValueMap>(readFileAt<std::vector<unsigned char>>(path), "\"" + name + "\"", PLIST_DICT);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
@@ -572,7 +588,7 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
         log("FileUtils: cannot find the property list \"%s\"", name.c_str());
         return ValueVector();
     }
-    return readPlist<ValueVector>(readFileAt(path), "\"" + name + "\"", PLIST_ARRAY);
+    return readPlist<ValueVector>(readFileAt<std::vector<unsigned char>>(path), "\"" + name + "\"", PLIST_ARRAY);
 }
 
 ValueMap FileUtils::getValueMapFromData(const std::vector<unsigned char>& data) const {

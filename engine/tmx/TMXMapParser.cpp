@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/tmx/TMXTileData.h"
@@ -47,13 +49,27 @@ bool parseNumber(const char* text, double& out) {
     return true;
 }
 
+// parseNumber on the characters [begin, end), which hold no blanks. Short
+// texts (every real coordinate) are copied to the stack, not the heap.
+bool parseNumberIn(const char* begin, const char* end, double& out) {
+    const size_t size = static_cast<size_t>(end - begin);
+    char buffer[64];
+    if (size < sizeof buffer) {
+        std::memcpy(buffer, begin, size);
+        buffer[size] = '\0';
+        return parseNumber(buffer, out);
+    }
+    return parseNumber(std::string(begin, end).c_str(), out);
+}
+
 // Tiled writes "#AARRGGBB" or "#RRGGBB"; an empty text means "no colour".
-bool isColorText(const std::string& text) {
-    if (text.empty()) return true;
+bool isColorText(const char* text) {
+    const size_t size = std::strlen(text);
+    if (size == 0) return true;
     size_t start = text[0] == '#' ? 1 : 0;
-    size_t digits = text.size() - start;
+    size_t digits = size - start;
     if (digits != 6 && digits != 8) return false;
-    for (size_t i = start; i < text.size(); ++i) {
+    for (size_t i = start; i < size; ++i) {
         if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
     }
     return true;
@@ -215,44 +231,48 @@ private:
                 return;
             }
             ++_properties;
-            out[name.value()] = readPropertyValue(property, depth);
+            Value value = readPropertyValue(property, name.value(), depth);
+            out.insert_or_assign(std::string(name.value()), std::move(value));
         }
     }
 
-    Value readPropertyValue(pugi::xml_node property, int depth) {
-        const char* name = property.attribute("name").value();
-        std::string type = property.attribute("type").as_string("string");
+    // Texts are compared in place: a map has thousands of properties, and a
+    // copy of each type and value text would cost more than reading them.
+    Value readPropertyValue(pugi::xml_node property, const char* name, int depth) {
+        const char* type = property.attribute("type").as_string("string");
         pugi::xml_attribute valueAttribute = property.attribute("value");
         // Multi-line strings are written as the element's text instead of an attribute.
-        std::string text = valueAttribute ? valueAttribute.value() : property.child_value();
-        if (type == "string" || type == "file") return Value(text);
-        if (type == "int" || type == "object") {
+        const char* text = valueAttribute ? valueAttribute.value() : property.child_value();
+        const bool empty = text[0] == '\0';
+        auto is = [](const char* a, const char* b) { return std::strcmp(a, b) == 0; };
+        if (is(type, "string") || is(type, "file")) return Value(std::string(text));
+        if (is(type, "int") || is(type, "object")) {
             long long value = 0;
-            if (text.empty() || parseInteger(text.c_str(), INT32_MIN, INT32_MAX, value)) {
+            if (empty || parseInteger(text, INT32_MIN, INT32_MAX, value)) {
                 return Value(static_cast<int>(value));
             }
-            problem("property %s=\"%.40s\" is not an int, read as 0", name, text.c_str());
+            problem("property %s=\"%.40s\" is not an int, read as 0", name, text);
             return Value(0);
         }
-        if (type == "float") {
+        if (is(type, "float")) {
             double value = 0.0;
-            if (text.empty() || parseNumber(text.c_str(), value)) return Value(static_cast<float>(value));
-            problem("property %s=\"%.40s\" is not a usable float, read as 0", name, text.c_str());
+            if (empty || parseNumber(text, value)) return Value(static_cast<float>(value));
+            problem("property %s=\"%.40s\" is not a usable float, read as 0", name, text);
             return Value(0.0f);
         }
-        if (type == "bool") {
-            if (text == "true" || text == "1") return Value(true);
-            if (text == "false" || text == "0" || text.empty()) return Value(false);
+        if (is(type, "bool")) {
+            if (is(text, "true") || is(text, "1")) return Value(true);
+            if (is(text, "false") || is(text, "0") || empty) return Value(false);
             // The game's rule for texts: anything but "0" and "false" is true.
-            problem("property %s=\"%.40s\" is not true or false, read as true", name, text.c_str());
+            problem("property %s=\"%.40s\" is not true or false, read as true", name, text);
             return Value(true);
         }
-        if (type == "color") {
-            if (isColorText(text)) return Value(text);
-            problem("property %s=\"%.40s\" is not a colour, read as none", name, text.c_str());
+        if (is(type, "color")) {
+            if (isColorText(text)) return Value(std::string(text));
+            problem("property %s=\"%.40s\" is not a colour, read as none", name, text);
             return Value(std::string());
         }
-        if (type == "class") {
+        if (is(type, "class")) {
             ValueMap members;
             if (depth + 1 >= TMXLimits::kMaxPropertyDepth) {
                 problem("property %s nests deeper than %d, members skipped", name, TMXLimits::kMaxPropertyDepth);
@@ -261,8 +281,8 @@ private:
             }
             return Value(std::move(members));
         }
-        problem("property %s has unknown type \"%.40s\", read as text", name, type.c_str());
-        return Value(text);
+        problem("property %s has unknown type \"%.40s\", read as text", name, type);
+        return Value(std::string(text));
     }
 
     // ---- tilesets
@@ -494,7 +514,10 @@ private:
         group->setPositionOffset(Vec2(static_cast<float>(numberAttribute(node, "offsetx")),
                                       -static_cast<float>(numberAttribute(node, "offsety"))));
         readProperties(node, group->getProperties(), 0);
-        for (pugi::xml_node object : node.children("object")) {
+        auto objects = node.children("object");
+        group->getObjects().reserve(std::min(static_cast<size_t>(std::distance(objects.begin(), objects.end())),
+                                             TMXLimits::kMaxObjects - _objects));
+        for (pugi::xml_node object : objects) {
             if (_objects == TMXLimits::kMaxObjects) {
                 problem("more than %zu objects, the rest of group \"%.40s\" skipped", TMXLimits::kMaxObjects,
                         group->getGroupName().c_str());
@@ -510,12 +533,12 @@ private:
         ValueMap fields;
         readProperties(node, fields, 0);
         auto set = [&](const char* key, Value value) {
-            auto it = fields.find(key);
-            if (it != fields.end()) {
-                problem("group %.40s: object property \"%s\" ignored, the name is the object's own field",
-                        groupName.c_str(), key);
-            }
-            fields[key] = std::move(value);
+            auto [it, added] = fields.try_emplace(std::string(key), std::move(value));
+            if (added) return;
+            problem("group %.40s: object property \"%s\" ignored, the name is the object's own field",
+                    groupName.c_str(), key);
+            // try_emplace leaves the value alone when the key is taken.
+            it->second = std::move(value);
         };
 
         long long id = 0;
@@ -564,6 +587,7 @@ private:
     void readPoints(pugi::xml_node shape, const char* key, ValueMap& fields, const std::string& groupName,
                     long long id) {
         ValueVector points;
+        points.reserve(4);  // the usual outline: a quadrilateral
         const char* text = shape.attribute("points").as_string();
         const char* cursor = text;
         while (true) {
@@ -576,19 +600,17 @@ private:
             }
             const char* end = cursor;
             while (*end != '\0' && !isBlank(*end)) ++end;
-            std::string pair(cursor, end);
-            size_t comma = pair.find(',');
+            const char* comma = std::find(cursor, end, ',');
             double px = 0.0, py = 0.0;
-            if (comma == std::string::npos || !parseNumber(pair.substr(0, comma).c_str(), px) ||
-                !parseNumber(pair.substr(comma + 1).c_str(), py)) {
+            if (comma == end || !parseNumberIn(cursor, comma, px) || !parseNumberIn(comma + 1, end, py)) {
                 problem("group %.40s: object %lld has a bad point \"%.40s\", its outline skipped", groupName.c_str(),
-                        id, pair.c_str());
+                        id, std::string(cursor, end).c_str());
                 return;
             }
             ValueMap point;
-            point["x"] = Value(static_cast<float>(px));
-            point["y"] = Value(static_cast<float>(py));
-            points.push_back(Value(std::move(point)));
+            point.emplace("x", Value(static_cast<float>(px)));
+            point.emplace("y", Value(static_cast<float>(py)));
+            points.emplace_back(std::move(point));
             cursor = end;
         }
         if (_points + points.size() > TMXLimits::kMaxTotalPoints) {

@@ -1,7 +1,11 @@
 #include "engine/tmx/TMXTiledMap.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -21,19 +25,35 @@ std::string folderOf(const std::string& path) {
 // map the loader accepts fits in far less.
 constexpr std::uintmax_t kMaxFileBytes = 128u << 20;
 
+// The file FileUtils finds for the name (inside the resource root), read in
+// one block. The size is checked on the opened file itself, before reading.
 bool readResource(const std::string& name, std::string& contents) {
-    FileUtils* files = FileUtils::getInstance();
-    std::string path = files->fullPathForFilename(name);
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) return false;
-    std::error_code error;
-    std::uintmax_t bytes = std::filesystem::file_size(path, error);
-    if (error) return false;
-    if (bytes > kMaxFileBytes) {
-        engine::log("TMX: %s is too large to be a map (%ju bytes)", name.c_str(), bytes);
-        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+        engine::log("TMX: %s is too large to be a map (%ju bytes)", name.c_str(),
+                    static_cast<std::uintmax_t>(info.st_size));
+        ok = false;
     }
-    contents = files->getStringFromFile(name);
-    return true;
+    if (ok) {
+        contents.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (ok && done < contents.size()) {
+            const ssize_t got = ::read(fd, &contents[done], contents.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) ok = false;
+            if (got <= 0) break;  // an error, or the file became shorter
+            done += static_cast<size_t>(got);
+        }
+        contents.resize(done);
+    }
+    ::close(fd);
+    if (!ok) contents.clear();
+    return ok;
 }
 
 }  // namespace
