@@ -396,6 +396,93 @@ TEST_F(AssetPack, StandsEveryEnemyOnTheBottomEdgeOfItsFrame) {
     }
 }
 
+// Columns [first, last] holding clearly opaque pixels; first > last when none.
+std::pair<int, int> opaqueColumns(const Pixels& p) {
+    int first = p.width, last = -1;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.at(x, y)[3] > 128) first = std::min(first, x), last = std::max(last, x);
+    return {first, last};
+}
+
+TEST_F(AssetPack, SetsEveryCaptionBesideTheNumberTheGamePlacesNextToIt) {
+    // The game centres a caption picture and a bitmap-font number at fixed
+    // points of their board; the words must end before the number's first
+    // digit starts, or they read as one ("Leve01").
+    struct Case {
+        const char* what;
+        const char* board;
+        const char* caption;
+        double captionAt, captionScale;  // centre, as a fraction of the board width plus points
+        double captionPlus;
+        const char* font;
+        bool fromCaption;  // the number's place is given from the caption's centre
+        double numberAt, numberPlus, numberScale;
+    };
+    const Case cases[] = {
+        {"banner, English", "LevelNameBox.png", "Level_Name_inGame.png", 0.4, 1, 10, "MyFont_4.fnt", true, 0, 110, 1},
+        {"banner", "LevelNameBox.png", "Level_Name_inGame.png", 0.4, 1, 0, "MyFont_4.fnt", true, 0, 100, 1},
+        {"win board, English", "UI_Popup.png", "Level_Name_inGame.png", 0.47, 0.7, 5, "MyFont_4.fnt", false, 0.55, 10, 0.7},
+        {"win board", "UI_Popup.png", "Level_Name_inGame.png", 0.47, 0.7, 0, "MyFont_4.fnt", false, 0.55, 0, 0.7},
+        {"pause board, English", "UI_Popup.png", "Level_Name_inGame.png", 0.47, 0.9, 2, "MyFont_4.fnt", false, 0.57, 12, 0.9},
+        {"pause board", "UI_Popup.png", "Level_Name_inGame.png", 0.47, 0.9, 0, "MyFont_4.fnt", false, 0.57, 0, 0.9},
+        {"start board, English", "board_ready.png", "text_ready.png", 0.5, 0.5, 0, "MyFont_5.fnt", false, 0.67, -25, 0.5},
+        {"start board", "board_ready.png", "text_ready.png", 0.5, 0.5, 0, "MyFont_5.fnt", false, 0.67, 0, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SpriteFrame* board = loadFrame(c.board);
+        engine::SpriteFrame* caption = loadFrame(c.caption);
+        engine::BMFontConfiguration* font = engine::BMFontConfiguration::create(c.font);
+        ASSERT_TRUE(board && caption && font);
+        const double boardWidth = board->getRect().size.width;
+        const Pixels words = crop(caption->getTexture(), caption->getRect());
+        const auto [first, last] = opaqueColumns(words);
+        ASSERT_LE(first, last) << c.caption << " shows nothing";
+        const double captionX = c.captionAt * boardWidth + c.captionPlus;
+        const double wordsEnd = captionX + (last + 1 - words.width / 2.0) * c.captionScale;
+        // Two digits ("%0.2d" of the level or the countdown), centred; a
+        // digit's ink may start a little left of its pen.
+        const engine::BMFontGlyph* digit = font->getGlyph('0');
+        ASSERT_NE(digit, nullptr);
+        int inkLead = 0;
+        for (char d = '0'; d <= '9'; ++d) inkLead = std::min(inkLead, font->getGlyph(d)->xOffset);
+        const double numberX = c.fromCaption ? captionX + c.numberPlus : c.numberAt * boardWidth + c.numberPlus;
+        const double digitsStart = numberX + (inkLead - digit->xAdvance) * c.numberScale;
+        EXPECT_LT(wordsEnd + 4, digitsStart) << "the words end at " << wordsEnd << ", the number starts at "
+                                             << digitsStart;
+        EXPECT_GE(captionX + (first - words.width / 2.0) * c.captionScale, 0) << "the words start off the board";
+        EXPECT_LE(numberX + digit->xAdvance * c.numberScale, boardWidth) << "the number runs off the board";
+    }
+}
+
+TEST_F(AssetPack, DimsTheWholeDockIconUnderTheUsedUpOverlay) {
+    // The game hangs the overlay by its anchor (0.49, 0.49) at 8 points right
+    // of and 20 above the icon's centre; the 128-pixel icon must lie under
+    // its dimmed plate, corners and centre, and nothing dims the dock around.
+    engine::SpriteFrame* overlay = loadFrame("IconOut.png");
+    engine::SpriteFrame* icon = loadFrame("Walkicon.png");
+    ASSERT_TRUE(overlay && icon);
+    const Pixels p = crop(overlay->getTexture(), overlay->getRect());
+    const double iconX = 0.49 * p.width - 8, iconYUp = 0.49 * p.height - 20;  // in the overlay, y up
+    const double half = icon->getRect().size.width / 2;
+    auto alphaAt = [&](double dx, double dyUp) -> int {
+        const int x = static_cast<int>(std::lround(iconX + dx));
+        const int y = p.height - 1 - static_cast<int>(std::lround(iconYUp + dyUp));
+        if (x < 0 || y < 0 || x >= p.width || y >= p.height) return -1;
+        return p.at(x, y)[3];
+    };
+    for (const auto& [dx, dy] : std::vector<std::pair<double, double>>{
+             {0, 0}, {-0.7 * half, -0.7 * half}, {0.7 * half, -0.7 * half}, {-0.7 * half, 0.7 * half},
+             {0.7 * half, 0.7 * half}, {-half + 12, 0}, {half - 12, 0}, {0, -half + 12}, {0, half - 12}})
+        EXPECT_GT(alphaAt(dx, dy), 64) << "the icon shows undimmed at (" << dx << ", " << dy << ") from its centre";
+    for (const auto& [dx, dy] : std::vector<std::pair<double, double>>{
+             {-half - 6, 0}, {half + 6, 0}, {0, half + 6}, {-half - 6, half + 6}, {half + 6, half + 6}}) {
+        const int a = alphaAt(dx, dy);
+        EXPECT_LE(a, 0) << "the overlay dims the dock at (" << dx << ", " << dy << ") from the icon's centre";
+    }
+}
+
 TEST_F(AssetPack, LetsTheWalkingHeroTakeAnIconLyingInHisPath) {
     // Play rules, run in Box2D: 32 px per metre, gravity (0, -5), the hero a
     // dynamic circle of half his frame's width (gravity scale 5, friction 0)
