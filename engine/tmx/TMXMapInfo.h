@@ -114,6 +114,10 @@ public:
     const std::vector<TMXLayerInfo>& getLayers() const { return _layers; }
     const RefVector<TMXObjectGroup>& getObjectGroups() const { return _objectGroups; }
 
+    // How many problems the last parseXML logged (or counted past the log's
+    // limit); 0 for a clean file.
+    int getProblemCount() const { return _problemCount; }
+
     // The tileset holding this gid (flags ignored), or null.
     const TMXTilesetInfo* getTilesetForGID(uint32_t gid) const;
 
@@ -132,6 +136,7 @@ private:
     std::vector<TMXLayerInfo> _layers;
     RefVector<TMXObjectGroup> _objectGroups;
     std::vector<size_t> _tilesetsByFirstGid;  // indices into _tilesets, for binary search
+    int _problemCount = 0;
 };
 
 }  // namespace engine

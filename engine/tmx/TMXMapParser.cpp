@@ -122,6 +122,8 @@ public:
         return true;
     }
 
+    int problems() const { return _problems; }
+
 private:
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3))) {
         if (++_problems > TMXLimits::kMaxLoggedProblems) return;
@@ -636,7 +638,10 @@ private:
 
 bool TMXMapParser::parse(TMXMapInfo& map, const std::string& xml, const std::string& resourcePath,
                          const TMXMapInfo::FileReader& reader, const std::string& fileName) {
-    return Walker(map, reader, fileName).parse(xml, resourcePath);
+    Walker walker(map, reader, fileName);
+    bool parsed = walker.parse(xml, resourcePath);
+    map._problemCount = walker.problems();
+    return parsed;
 }
 
 }  // namespace engine

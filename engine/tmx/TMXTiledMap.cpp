@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -56,6 +58,60 @@ bool readResource(const std::string& name, std::string& contents) {
     return ok;
 }
 
+// The last clean map file parsed, with the text it was parsed from and the
+// tileset files it read. Bounded: one map, and only a level-sized one.
+struct LastMap {
+    struct File {
+        std::string name;
+        std::string contents;
+    };
+    std::string name;
+    std::string xml;
+    std::vector<File> tilesets;
+    std::shared_ptr<const TMXMapInfo> info;
+};
+
+constexpr size_t kMaxKeptMapBytes = 2u << 20;
+constexpr size_t kMaxKeptTiles = 1u << 20;
+
+bool isUnchanged(const LastMap& last, const std::string& name, const std::string& xml) {
+    if (!last.info || last.name != name || last.xml != xml) return false;
+    std::string now;
+    for (const LastMap::File& file : last.tilesets) {
+        if (!readResource(file.name, now) || now != file.contents) return false;
+    }
+    return true;
+}
+
+bool isSmallEnoughToKeep(const std::string& xml, const TMXMapInfo& info) {
+    size_t tiles = 0;
+    for (const TMXLayerInfo& layer : info.getLayers()) tiles += layer.gids.size();
+    return xml.size() <= kMaxKeptMapBytes && tiles <= kMaxKeptTiles;
+}
+
+// The parsed form of a map file's text, shared with the last load of the same
+// file when neither it nor its tileset files changed. A map whose reading
+// logged problems is never kept, so every load of it logs them again.
+std::shared_ptr<const TMXMapInfo> parseMapFile(const std::string& name, std::string xml) {
+    static std::mutex mutex;
+    static LastMap last;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (isUnchanged(last, name, xml)) return last.info;
+
+    std::vector<LastMap::File> tilesets;
+    auto recordingReader = [&tilesets](const std::string& file, std::string& contents) {
+        if (!readResource(file, contents)) return false;
+        tilesets.push_back({file, contents});
+        return true;
+    };
+    auto info = std::make_shared<TMXMapInfo>();
+    info->parseXML(xml, folderOf(name), recordingReader, name);
+    if (info->getProblemCount() == 0 && isSmallEnoughToKeep(xml, *info)) {
+        last = LastMap{name, std::move(xml), std::move(tilesets), info};
+    }
+    return info;
+}
+
 }  // namespace
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
@@ -66,22 +122,22 @@ TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
     }
     auto* map = new TMXTiledMap();
     map->init();
-    map->build(xml, folderOf(tmxFile), tmxFile);
+    map->build(parseMapFile(tmxFile, std::move(xml)));
     map->autorelease();
     return map;
 }
 
 TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    auto info = std::make_shared<TMXMapInfo>();
+    info->parseXML(tmxString, resourcePath, readResource, "");
     auto* map = new TMXTiledMap();
     map->init();
-    map->build(tmxString, resourcePath, "");
+    map->build(std::move(info));
     map->autorelease();
     return map;
 }
 
-void TMXTiledMap::build(const std::string& xml, const std::string& resourcePath, const std::string& fileName) {
-    auto info = std::make_shared<TMXMapInfo>();
-    info->parseXML(xml, resourcePath, readResource, fileName);
+void TMXTiledMap::build(std::shared_ptr<const TMXMapInfo> info) {
     _map = info;
     setContentSize(Size(getMapSize().width * getTileSize().width, getMapSize().height * getTileSize().height));
     setCascadeOpacityEnabled(true);

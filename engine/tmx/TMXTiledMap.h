@@ -12,6 +12,11 @@
 // are named relative to the map's folder and read through FileUtils, which
 // keeps them inside the resource root. Opacity and colour cascade to the
 // layers by default.
+//
+// The last clean map file read is kept with its parsed form: loading it again
+// (a level restarted or replayed) reads the file and its tileset files and,
+// when every byte is as before, shares that form instead of parsing anew. The
+// groups of such maps are then shared too: callers read them, never change them.
 #pragma once
 
 #include <memory>
@@ -52,7 +57,7 @@ public:
 
 private:
     TMXTiledMap() = default;
-    void build(const std::string& xml, const std::string& resourcePath, const std::string& fileName);
+    void build(std::shared_ptr<const TMXMapInfo> info);
 
     std::shared_ptr<const TMXMapInfo> _map = std::make_shared<TMXMapInfo>();
     RefVector<TMXLayer> _layers;
