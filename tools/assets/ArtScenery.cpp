@@ -27,6 +27,57 @@ private:
     uint32_t _s;
 };
 
+// The cave's rock wall, behind the levels of the first world and at their sides.
+Rgb caveRock() { return mix(colour("stoneDark"), colour("night"), 0.55); }
+
+// The cave wall beside the level: rough rock facets, darker than the
+// backdrop, with a jagged lit edge facing the level at x = edge.
+void caveWall(cairo_t* cr, double w, double h, bool left, uint32_t seed) {
+    const Rgb rock = darker(caveRock(), 0.2);
+    setColour(cr, rock);
+    cairo_paint(cr);
+    Dice d(seed);
+    for (int i = 0; i < 160; ++i) {
+        const double cx = d.range(0, w), cy = d.range(0, h), r = d.range(18, 46);
+        cairo_new_path(cr);
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * M_PI / 3 + d.range(-0.3, 0.3), rr = r * d.range(0.7, 1.0);
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * 0.75 * std::sin(a));
+        }
+        cairo_close_path(cr);
+        setColour(cr, d.next() < 0.6 ? darker(rock, d.range(0.05, 0.2)) : lighter(rock, d.range(0.03, 0.08)));
+        cairo_fill(cr);
+    }
+    // The jagged face towards the level, lit from the cave.
+    const double edge = left ? w : 0, dir = left ? -1 : 1;
+    cairo_move_to(cr, edge, 0);
+    for (double y = 0; y <= h; y += 48) cairo_line_to(cr, edge + dir * d.range(6, 30), y);
+    cairo_line_to(cr, edge, h);
+    cairo_close_path(cr);
+    setColour(cr, caveRock());
+    cairo_fill_preserve(cr);
+    setColour(cr, lighter(caveRock(), 0.15));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    for (int i = 0; i < 6; ++i) {  // a few faint crystals in the wall
+        const double cx = edge + dir * d.range(60, w * 0.6), cy = d.range(80, h - 80);
+        for (int k = -1; k <= 1; ++k) {
+            cairo_save(cr);
+            cairo_translate(cr, cx + k * 7, cy);
+            cairo_rotate(cr, k * 0.45);
+            cairo_move_to(cr, -5, 0);
+            cairo_line_to(cr, -5, -20);
+            cairo_line_to(cr, 0, -28 + std::abs(k) * 6);
+            cairo_line_to(cr, 5, -20);
+            cairo_line_to(cr, 5, 0);
+            cairo_close_path(cr);
+            setColour(cr, i % 2 ? colour("ghost") : lighter(colour("purple"), 0.3), 0.4);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+    }
+}
+
 uint32_t seedOf(const std::string& s) {
     uint32_t h = 2166136261u;
     for (unsigned char c : s) h = (h ^ c) * 16777619u;
@@ -712,9 +763,10 @@ void artSideBorder(cairo_t* cr, const Item& item) {
     const bool left = item.params.value("side", "left") == std::string("left");
     if (world == 2) {
         bricks(cr, w, h, 128, 64, darker(colour("sand"), 0.15), darker(colour("earth"), 0.2), 40 + left);
-    } else if (world == 3 || world == 4) {
-        bricks(cr, w, h, 128, 64, world == 3 ? colour("stone") : colour("leafDark"), colour("stoneDark"),
-               50 + left + world);
+    } else if (world == 3) {  // the cave of the first world in play order
+        caveWall(cr, w, h, left, 50 + left);
+    } else if (world == 4) {
+        bricks(cr, w, h, 128, 64, colour("leafDark"), colour("stoneDark"), 50 + left + world);
         vines(cr, w, h, 60 + world);
     } else if (world == 1) {
         setColour(cr, colour("stoneDark"));
@@ -779,7 +831,9 @@ void artTileset(cairo_t* cr, const Item& item) {
     const int world = item.params.value("world", 3);
     const Rgb top = world == 2 ? colour("sand") : colour("leaf");
     const Rgb fill = world == 2 ? darker(colour("sand"), 0.25) : colour("earth");
-    const Rgb wall = world == 2 ? darker(colour("sand"), 0.1) : colour("stone");
+    // The stone of walls is toned towards the cave's rock, so a wall reads as
+    // part of the cave and does not glare against the backdrop.
+    const Rgb wall = world == 2 ? darker(colour("sand"), 0.1) : mix(colour("stone"), colour("stoneDark"), 0.3);
     const double t = 64;
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 8; ++col) {
@@ -832,6 +886,11 @@ void artTileset(cairo_t* cr, const Item& item) {
                 roundRect(cr, x + 3 - (col % 2) * 32, y + t / 2 + 1, t - 6, t / 2 - 4, 4);
                 roundRect(cr, x + 3 + t - (col % 2) * 32, y + t / 2 + 1, t - 6, t / 2 - 4, 4);
                 setColour(cr, wall);
+                cairo_fill_preserve(cr);
+                cairo_clip(cr);  // light catching each brick's top edge
+                cairo_rectangle(cr, x, y + 3, t, 3);
+                cairo_rectangle(cr, x, y + t / 2 + 1, t, 3);
+                setColour(cr, lighter(wall, 0.18));
                 cairo_fill(cr);
             } else {
                 const Rgb soft = col < 4 ? lighter(fill, 0.15) : colour("wood");
@@ -888,17 +947,15 @@ namespace assets {
 
 namespace {
 
-// The cave backdrop's rock: every tile edge shows exactly this colour, so
-// the tiles join without seams in any order; the details stay inside a
-// margin of each tile.
-Rgb caveRock() { return mix(colour("stoneDark"), colour("night"), 0.55); }
+// The backdrop tiles keep every detail inside a margin of the tile, so they
+// join without seams in any order.
 
 constexpr double kBackdropTile = 64;
 constexpr double kCeilingDepth = 22;  // where the ceiling meets the tile's sides
 
 // A few flat rock facets, each a little darker or lighter than the wall
-// with a faint lit upper edge, and in some tiles a hairline crack.
-void rockDetails(cairo_t* cr, double x, double y, uint32_t seed, bool cracked) {
+// with a faint lit upper edge.
+void rockDetails(cairo_t* cr, double x, double y, uint32_t seed) {
     const Rgb rock = caveRock();
     Dice d(seed);
     for (int i = 0, n = 1 + static_cast<int>(d.range(0, 3)); i < n; ++i) {
@@ -916,18 +973,6 @@ void rockDetails(cairo_t* cr, double x, double y, uint32_t seed, bool cracked) {
         cairo_arc(cr, cx, cy, r * 0.7, M_PI * 1.1, M_PI * 1.6);
         setColour(cr, lighter(rock, 0.12), 0.5);
         cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-    }
-    if (cracked) {
-        double cx = x + d.range(14, 50), cy = y + d.range(10, 20);
-        cairo_move_to(cr, cx, cy);
-        for (int i = 0; i < 3; ++i) {
-            cx = std::clamp(cx + d.range(-9, 9), x + 8, x + 56);
-            cy += d.range(9, 14);
-            cairo_line_to(cr, cx, cy);
-        }
-        setColour(cr, darker(rock, 0.3));
-        cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
 }
@@ -1040,13 +1085,13 @@ void artBackdrop(cairo_t* cr, const Item&) {
         } else if (index < 10) {
             stalactite(cr, x + 32, y - t + kCeilingDepth - 4, 13, 2 * t - kCeilingDepth - 10);
         } else if ((index >= 16 && index < 20) || index >= 28) {
-            rockDetails(cr, x, y, seed, false);
+            rockDetails(cr, x, y, seed);
             crystals(cr, x, y, seed + 3);
         } else if (index >= 24) {
-            rockDetails(cr, x, y, seed, false);
+            rockDetails(cr, x, y, seed);
             rubble(cr, x, y, seed + 5);
         } else {
-            rockDetails(cr, x, y, seed, index == 13);  // one crack among the bare tiles
+            rockDetails(cr, x, y, seed);
         }
         cairo_restore(cr);
     }
