@@ -79,31 +79,37 @@ bool LevelMap::DerivePlatformGeometry(LevelPlatformInfo& info) {
 }
 
 LevelPlatformInfo LevelMap::ReadPlatform(const ValueMap& object, float x0) {
+    // Keys made once: a level looks every one of them up for each of its pieces.
+    static const std::string kX = "x", kY = "y", kPoints = "points", kName = "name", kClimb = "Climb",
+                             kWall = "Wall", kCanDropIcon = "CanDropIcon", kNeedUmbrellaRight = "NeedUmbrellaRight",
+                             kNeedUmbrellaLeft = "NeedUmbrellaLeft", kDegree = "Degree", kCanDig = "CanDig",
+                             kCanMove = "CanMove", kMaxMove = "MaxMove", kLeftRight = "LeftRight", kUpDown = "UpDown",
+                             kImage = "Image";
     LevelPlatformInfo info;
-    info.originX = ReadFloatProperty(object, "x") + x0;
-    info.originY = ReadFloatProperty(object, "y");
-    auto points = object.find("points");
+    info.originX = ReadFloatProperty(object, kX) + x0;
+    info.originY = ReadFloatProperty(object, kY);
+    auto points = object.find(kPoints);
     if (points != object.end()) {
         const engine::ValueVector& list = points->second.asValueVector();
         for (size_t i = 0; i < list.size() && i < info.points.size(); ++i) {
             const ValueMap& point = list[i].asValueMap();
-            info.points[i] = Vec2(ReadFloatProperty(point, "x"), ReadFloatProperty(point, "y"));
+            info.points[i] = Vec2(ReadFloatProperty(point, kX), ReadFloatProperty(point, kY));
         }
     }
-    info.name = ReadIntProperty(object, "name");
-    info.climb = ReadBoolProperty(object, "Climb");
-    info.wall = ReadBoolProperty(object, "Wall");
-    info.canDropIcon = ReadBoolProperty(object, "CanDropIcon");
-    info.needUmbrellaRight = ReadBoolProperty(object, "NeedUmbrellaRight");
-    info.needUmbrellaLeft = ReadBoolProperty(object, "NeedUmbrellaLeft");
-    info.degree = ReadIntProperty(object, "Degree");
-    info.canDig = ReadBoolProperty(object, "CanDig");
-    info.canMove = ReadBoolProperty(object, "CanMove");
-    info.maxMove = ReadFloatProperty(object, "MaxMove");
+    info.name = ReadIntProperty(object, kName);
+    info.climb = ReadBoolProperty(object, kClimb);
+    info.wall = ReadBoolProperty(object, kWall);
+    info.canDropIcon = ReadBoolProperty(object, kCanDropIcon);
+    info.needUmbrellaRight = ReadBoolProperty(object, kNeedUmbrellaRight);
+    info.needUmbrellaLeft = ReadBoolProperty(object, kNeedUmbrellaLeft);
+    info.degree = ReadIntProperty(object, kDegree);
+    info.canDig = ReadBoolProperty(object, kCanDig);
+    info.canMove = ReadBoolProperty(object, kCanMove);
+    info.maxMove = ReadFloatProperty(object, kMaxMove);
     if (info.canMove) {
-        info.leftRight = ReadBoolProperty(object, "LeftRight");
-        info.upDown = ReadBoolProperty(object, "UpDown");
-        info.image = ReadIntProperty(object, "Image");
+        info.leftRight = ReadBoolProperty(object, kLeftRight);
+        info.upDown = ReadBoolProperty(object, kUpDown);
+        info.image = ReadIntProperty(object, kImage);
     }
     return info;
 }
