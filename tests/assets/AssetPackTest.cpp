@@ -1016,6 +1016,49 @@ TEST_F(LevelBuilder, GivesEveryShippedMapAPlainBackdropPictureTiledCanOpen) {
     EXPECT_EQ(logText(), "");
 }
 
+// The one goal picture of a map stands on the floor under the end point
+// (the hero's centre, 32 pixels above his feet), centred on it.
+void expectGoalOnTheEndPoint(engine::TMXTiledMap* map, const std::string& what) {
+    const engine::TMXLayer* goal = map->getLayer("Goal");
+    ASSERT_NE(goal, nullptr) << what;
+    const engine::ValueMap end = map->getObjectGroup("Point")->getObject("EndPoint");
+    const float endX = end.at("x").asFloat(), endY = end.at("y").asFloat();
+    int found = 0;
+    for (int r = 0; r < static_cast<int>(map->getMapSize().height); ++r) {
+        for (int c = 0; c < static_cast<int>(map->getMapSize().width); ++c) {
+            const engine::Vec2 cell(static_cast<float>(c), static_cast<float>(r));
+            const uint32_t gid = goal->getTileGIDAt(cell);
+            if (gid == 0) continue;
+            ++found;
+            const engine::TMXTilesetInfo* set = map->getMapInfo().getTilesetForGID(gid);
+            ASSERT_NE(set, nullptr) << what;
+            const engine::Vec2 corner = goal->getPositionAt(cell) + set->tileOffset;
+            EXPECT_FLOAT_EQ(corner.x + set->tileSize.width / 2, endX) << what << ": the goal is not centred on the end point";
+            EXPECT_FLOAT_EQ(corner.y, endY - 32) << what << ": the goal does not stand on the hero's floor";
+        }
+    }
+    EXPECT_EQ(found, 1) << what;
+}
+
+TEST_F(LevelBuilder, StandsTheWayOutOnTheFloorUnderTheEndPoint) {
+    engine::TMXTiledMap* map = build(fixture());
+    ASSERT_NE(map, nullptr);
+    expectGoalOnTheEndPoint(map, "fixture");
+    // An end point off the 64-pixel grid and near the map's top-left corner.
+    nlohmann::json corner = fixture();
+    corner["end"] = nlohmann::json::array({37, 1600});
+    map = build(corner);
+    ASSERT_NE(map, nullptr);
+    expectGoalOnTheEndPoint(map, "near the corner");
+    for (const auto& e : fs::recursive_directory_iterator(kPack + "/World")) {
+        if (e.path().extension() != ".tmx") continue;
+        const std::string name = fs::relative(e.path(), kPack).generic_string();
+        engine::TMXTiledMap* shipped = engine::TMXTiledMap::create(name);
+        ASSERT_NE(shipped, nullptr) << name;
+        expectGoalOnTheEndPoint(shipped, name);
+    }
+}
+
 TEST(LevelBuilderSource, RefusesALevelWithoutBeginEndOrPlatforms) {
     std::string tmx, error;
     EXPECT_FALSE(assets::buildLevel(nlohmann::json::parse(R"({"begin":[0,0],"end":[1,1],"platforms":[]})"), tmx, error));

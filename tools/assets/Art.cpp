@@ -33,6 +33,7 @@ const Entry kRoutines[] = {
     {"tileset", artTileset}, {"backdrop", artBackdrop}, {"branch", artBranch}, {"bigLeaf", artBigLeaf}, {"mine", artMine},
     {"heavyFrame", artHeavyFrame}, {"heavyWeight", artHeavyWeight}, {"gunBase", artGunBase},
     {"gunBarrel", artGunBarrel}, {"cannonBall", artCannonBall}, {"portal", artPortal}, {"door", artDoor},
+    {"goalDoor", artGoalDoor},
     {"arrow", artArrow}, {"pebble", artPebble}, {"shield", artShield}, {"puff", artPuff},
     {"fallingPlatform", artFallingPlatform}, {"mask", artMask}, {"clawHead", artClawHead},
     {"chainLink", artChainLink}, {"switchPart", artSwitchPart},

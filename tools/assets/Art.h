@@ -97,6 +97,7 @@ void artGunBarrel(cairo_t*, const Item&);
 void artCannonBall(cairo_t*, const Item&);
 void artPortal(cairo_t*, const Item&);
 void artDoor(cairo_t*, const Item&);
+void artGoalDoor(cairo_t*, const Item&);
 void artArrow(cairo_t*, const Item&);
 void artPebble(cairo_t*, const Item&);
 void artShield(cairo_t*, const Item&);

@@ -337,3 +337,66 @@ void artSwitchPart(cairo_t* cr, const Item& item) {
 }
 
 }  // namespace assets
+
+namespace assets {
+
+void artGoalDoor(cairo_t* cr, const Item& item) {
+    // The level's way out, laid by the level builder on the end point: a
+    // stone arch round a warm lit doorway with its door swung open. Its
+    // bottom edge is the floor the hero walks in on.
+    const double w = item.width, h = item.height;
+    const double archW = w * 0.74, archH = h * 0.9, left = (w - archW) / 2, top = h - archH;
+    auto archPath = [&](double inset) {
+        const double l = left + inset, r = left + archW - inset, t = top + inset, rad = (r - l) / 2;
+        cairo_new_path(cr);
+        cairo_move_to(cr, l, h);
+        cairo_line_to(cr, l, t + rad);
+        cairo_arc(cr, l + rad, t + rad, rad, M_PI, 2 * M_PI);
+        cairo_line_to(cr, r, h);
+        cairo_close_path(cr);
+    };
+    archPath(0);
+    fillOutline(cr, colour("stone"), 4);
+    // Light from beyond the door, brightest at the floor.
+    archPath(12);
+    cairo_pattern_t* glow = cairo_pattern_create_linear(0, top, 0, h);
+    const Rgb warm = colour("yellow"), pale = colour("cream");
+    cairo_pattern_add_color_stop_rgb(glow, 0, warm.r, warm.g * 0.85, warm.b);
+    cairo_pattern_add_color_stop_rgb(glow, 1, pale.r, pale.g, pale.b);
+    cairo_set_source(cr, glow);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(glow);
+    setColour(cr, colour("ink"));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // Stones of the arch.
+    for (int i = 0; i <= 6; ++i) {
+        const double a = M_PI + i * M_PI / 6, rad = archW / 2, cx = left + rad, cy = top + rad;
+        cairo_move_to(cr, cx + (rad - 12) * std::cos(a), cy + (rad - 12) * std::sin(a));
+        cairo_line_to(cr, cx + rad * std::cos(a), cy + rad * std::sin(a));
+    }
+    setColour(cr, colour("stoneDark"));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // The open door leaf against the right jamb, seen edge-on.
+    const double doorL = left + archW - 12 - 18, doorT = top + archW / 2 + 4;
+    cairo_move_to(cr, doorL, doorT + 8);
+    cairo_line_to(cr, doorL + 18, doorT);
+    cairo_line_to(cr, doorL + 18, h - 2);
+    cairo_line_to(cr, doorL, h - 6);
+    cairo_close_path(cr);
+    fillOutline(cr, colour("wood"), 3, colour("brownDark"));
+    circlePath(cr, doorL + 5, (doorT + h) / 2, 3);
+    setColour(cr, colour("gold"));
+    cairo_fill(cr);
+    // A green pennant over the arch: the goal.
+    const double poleX = w / 2, poleTop = 2;
+    limb(cr, poleX, top + 6, poleX, poleTop + 4, 3, colour("brownDark"));
+    cairo_move_to(cr, poleX + 1, poleTop + 4);
+    cairo_line_to(cr, poleX + 26, poleTop + 10);
+    cairo_line_to(cr, poleX + 1, poleTop + 17);
+    cairo_close_path(cr);
+    fillOutline(cr, colour("leaf"), 2.5);
+}
+
+}  // namespace assets

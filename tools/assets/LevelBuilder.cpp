@@ -151,6 +151,36 @@ void writeBackdrop(std::ostringstream& o, const json& src, int cols, int rows) {
     o << "  </data>\n </layer>\n";
 }
 
+// The way out, drawn where the game puts the goal: a third tileset of one
+// 128-pixel picture whose bottom edge is the floor under the end point (the
+// point is the hero's centre, 32 pixels above his feet), and a tile layer
+// holding it once. Tiles hang from their cell's bottom-left corner, so the
+// tileset's offset moves the picture from the nearest cell onto the point.
+void writeGoal(std::ostringstream& o, const json& src, int cols, int rows) {
+    constexpr int kGoalSize = 128, kHeroFeet = 32;
+    const double mapH = rows * kTile;
+    const double left = src["end"].at(0).get<double>() - kGoalSize / 2.0;
+    const double bottomFromTop = mapH - (src["end"].at(1).get<double>() - kHeroFeet);
+    const int c = std::clamp(static_cast<int>(std::floor(left / kTile)), 0, cols - 1);
+    const int r = std::clamp(static_cast<int>(std::ceil(bottomFromTop / kTile)) - 1, 0, rows - 1);
+    const double dx = left - c * kTile, dy = bottomFromTop - (r + 1) * kTile;  // Tiled's y offset points down
+    o << " <tileset firstgid=\"65\" name=\"goal\" tilewidth=\"" << kGoalSize << "\" tileheight=\"" << kGoalSize
+      << "\" tilecount=\"1\" columns=\"1\">\n"
+      << "  <tileoffset x=\"" << number(dx) << "\" y=\"" << number(dy) << "\"/>\n"
+      << "  <image source=\"" << escape(src.value("goal", std::string("Goal_1.png"))) << "\" width=\"" << kGoalSize
+      << "\" height=\"" << kGoalSize << "\"/>\n </tileset>\n";
+    o << " <layer id=\"10\" name=\"Goal\" width=\"" << cols << "\" height=\"" << rows << "\">\n"
+      << "  <data encoding=\"csv\">\n";
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            o << (row == r && col == c ? 65 : 0);
+            if (row != rows - 1 || col != cols - 1) o << ",";
+        }
+        o << "\n";
+    }
+    o << "  </data>\n </layer>\n";
+}
+
 }  // namespace
 
 bool buildLevel(const json& src, std::string& tmx, std::string& error) {
@@ -206,11 +236,12 @@ bool buildLevel(const json& src, std::string& tmx, std::string& error) {
         o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\""
           << " width=\"" << cols << "\" height=\"" << rows << "\" tilewidth=\"" << kTile << "\" tileheight=\"" << kTile
-          << "\" infinite=\"0\" nextlayerid=\"10\" nextobjectid=\"" << nextObjectId(src) << "\">\n";
+          << "\" infinite=\"0\" nextlayerid=\"11\" nextobjectid=\"" << nextObjectId(src) << "\">\n";
         o << " <tileset firstgid=\"1\" name=\"ground\" tilewidth=\"64\" tileheight=\"64\" tilecount=\"32\" columns=\"8\">\n"
           << "  <image source=\"" << escape(src.value("tileset", std::string("Tileset.png")))
           << "\" width=\"512\" height=\"256\"/>\n </tileset>\n";
         writeBackdrop(o, src, cols, rows);
+        writeGoal(o, src, cols, rows);
         o << " <layer id=\"1\" name=\"Ground\" width=\"" << cols << "\" height=\"" << rows << "\">\n"
           << "  <data encoding=\"csv\">\n";
         for (int r = 0; r < rows; ++r) {
