@@ -1,12 +1,17 @@
 // The level builder: turns a compact JSON description of a level into a
-// Tiled-compatible TMX map with a tile layer that draws the platforms and the
-// object groups and typed properties the play scene reads.
+// Tiled-compatible TMX map with the object groups and typed properties the
+// play scene reads, and three tile layers of pure scenery (the game reads no
+// tile layer), bottom to top: "Backdrop" (the world's wall behind the level,
+// on every cell), "Goal" (the way out, standing under the end point) and
+// "Ground" (the platforms, where they lie).
 //
 // Source format (positions in the game's bottom-up design pixels, before the
 // centring offset; the builder converts them to the file's top-down ones):
 //   {
 //     "file": "World/World_1/level_1_1.tmx",      where the map goes in the pack
 //     "tileset": "Tileset.png",                   beside the map, 8 x 4 tiles of 64 px
+//     "backdrop": "Backdrop_1.png",               optional, beside the map, 8 x 4 tiles of 64 px
+//     "goal": "Goal_1.png",                       optional, beside the map, one 128 px picture
 //     "extend": [ExtendWidth, ExtendHeight],
 //     "global": {"LimitAction": 4, "LimitTime": 60, "STARTPOSITION": 2, "ICON_WALK": 1, ...},
 //     "begin": [x, y], "end": [x, y],
