@@ -39,6 +39,12 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${SCENARIO} on ${LEVEL}: exit status ${status}\n${output}\n${errors}")
 endif()
 
+# Every frame the game asks for must be in the pack.
+string(REGEX MATCH "Invalid spriteFrameName: [^\n]*" missing "${errors}")
+if(missing)
+  message(FATAL_ERROR "${SCENARIO} on ${LEVEL}: the pack lacks a frame the game asked for: ${missing}")
+endif()
+
 # The state is the last line of standard output.
 string(STRIP "${output}" output)
 string(REGEX REPLACE "^.*\n" "" state "${output}")
