@@ -15,6 +15,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "support/EngineTestSupport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -366,4 +367,243 @@ TEST_F(TMXTiledMapTest, ABrokenFileGivesAnEmptyMapAndALogLine) {
     EXPECT_EQ(map->getChildrenCount(), 0u);
     EXPECT_EQ(map->getObjectGroup("Point"), nullptr);
     EXPECT_TRUE(log.contains("TMX broken.tmx: not valid XML"));
+}
+
+// Loading a map file again: a level restarted or replayed may share the form
+// parsed last time, but only while the map file and its tileset files are
+// byte for byte as before, and never for a map whose reading logged problems.
+namespace {
+
+// 2 x 1 cells of 16 pixels over an external tileset; "Music" names the tune.
+std::string mapOverTilesetFile(const std::string& music, const std::string& tilesetFile = "tiles/t.tsx") {
+    return "<map width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+           "<properties><property name=\"Music\" value=\"" + music + "\"/></properties>"
+           "<tileset firstgid=\"1\" source=\"" + tilesetFile + "\"/>"
+           "<layer name=\"Ground\"><data encoding=\"csv\">1,2</data></layer>"
+           "<objectgroup name=\"Point\"><object id=\"1\" name=\"BeginPoint\" x=\"4\" y=\"6\"><point/></object></objectgroup>"
+           "</map>";
+}
+
+std::string tilesetFile(int tileSide, const std::string& image) {
+    const std::string side = std::to_string(tileSide);
+    return "<tileset name=\"t\" tilewidth=\"" + side + "\" tileheight=\"" + side + "\" tilecount=\"2\" columns=\"2\">"
+           "<image source=\"" + image + "\" width=\"" + std::to_string(2 * tileSide) + "\" height=\"" + side +
+           "\"/></tileset>";
+}
+
+}  // namespace
+
+class TMXTiledMapReloadTest : public TMXTiledMapTest {
+protected:
+    // Loads the file, which must parse without a problem (so that a later
+    // load may share it; images may still be missing).
+    TMXTiledMap* loadClean(const std::string& name) {
+        TMXTiledMap* map = TMXTiledMap::create(name);
+        EXPECT_NE(map, nullptr) << name;
+        if (map) {
+            EXPECT_EQ(map->getMapInfo().getProblemCount(), 0) << name;
+        }
+        return map;
+    }
+};
+
+TEST_F(TMXTiledMapReloadTest, AMapFileRewrittenBetweenTwoLoadsIsReadAnew) {
+    struct Case {
+        const char* label;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        // Same length: a check of sizes or times alone would miss it.
+        {"one letter changed", mapOverTilesetFile("jungle"), mapOverTilesetFile("jangle")},
+        {"longer", mapOverTilesetFile("jungle"), mapOverTilesetFile("jungle and rain")},
+        {"shorter", mapOverTilesetFile("jungle"), mapOverTilesetFile("j")},
+    };
+    writeFile(_root / "maps/tiles/t.tsx", tilesetFile(16, "t.png"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(_root / "maps/level.tmx", c.before);
+        ASSERT_NE(loadClean("maps/level.tmx"), nullptr);
+        ASSERT_EQ(TMXTiledMap::create("maps/level.tmx")->getProperty("Music"), Value("jungle"));
+        writeFile(_root / "maps/level.tmx", c.after);
+        TMXTiledMap* map = TMXTiledMap::create("maps/level.tmx");
+        ASSERT_NE(map, nullptr);
+        const std::string music = c.after.substr(c.after.find("value=\"") + 7);
+        EXPECT_EQ(map->getProperty("Music"), Value(music.substr(0, music.find('"'))));
+    }
+    // A different layout, not only a different property.
+    writeFile(_root / "maps/level.tmx", kSmallMap);
+    TMXTiledMap* map = TMXTiledMap::create("maps/level.tmx");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getMapSize(), Size(3, 2));
+    EXPECT_NE(map->getLayer("Back"), nullptr);
+    EXPECT_EQ(map->getLayer("Ground"), nullptr);
+}
+
+TEST_F(TMXTiledMapReloadTest, AChangedTilesetFileIsReadAnew) {
+    writeFile(_root / "maps/level.tmx", mapOverTilesetFile("jungle"));
+    writeFile(_root / "maps/tiles/t.tsx", tilesetFile(16, "t.png"));
+    TMXTiledMap* first = loadClean("maps/level.tmx");
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getMapInfo().getTilesets().size(), 1u);
+    EXPECT_EQ(first->getMapInfo().getTilesets()[0].tileSize, Size(16, 16));
+    EXPECT_EQ(first->getMapInfo().getTilesets()[0].imageSource, "maps/tiles/t.png");
+
+    // The map file itself is untouched.
+    writeFile(_root / "maps/tiles/t.tsx", tilesetFile(8, "u.png"));
+    TMXTiledMap* second = TMXTiledMap::create("maps/level.tmx");
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->getMapInfo().getTilesets().size(), 1u);
+    EXPECT_EQ(second->getMapInfo().getTilesets()[0].tileSize, Size(8, 8));
+    EXPECT_EQ(second->getMapInfo().getTilesets()[0].imageSource, "maps/tiles/u.png");
+    EXPECT_EQ(second->getMapInfo().getTilesets()[0].imageSize, Size(16, 8));
+    // The first map keeps what it was built from.
+    EXPECT_EQ(first->getMapInfo().getTilesets()[0].tileSize, Size(16, 16));
+}
+
+TEST_F(TMXTiledMapReloadTest, ADeletedTilesetFileIsMissedAndLoggedOnTheNextLoad) {
+    writeFile(_root / "maps/level.tmx", mapOverTilesetFile("jungle"));
+    writeFile(_root / "maps/tiles/t.tsx", tilesetFile(16, "t.png"));
+    ASSERT_NE(loadClean("maps/level.tmx"), nullptr);
+
+    fs::remove(_root / "maps/tiles/t.tsx");
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        testsupport::LogCapture log;
+        TMXTiledMap* map = TMXTiledMap::create("maps/level.tmx");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(log.count("cannot read tileset file maps/tiles/t.tsx"), 1);
+        EXPECT_TRUE(map->getMapInfo().getTilesets().empty());
+        EXPECT_GT(map->getMapInfo().getProblemCount(), 0);
+        // The rest of the map is still read.
+        EXPECT_EQ(map->getProperty("Music"), Value("jungle"));
+        RecordingDevice device;
+        EXPECT_TRUE(drawQuads(map, device).empty());
+    }
+    // Back again: read again.
+    writeFile(_root / "maps/tiles/t.tsx", tilesetFile(32, "t.png"));
+    TMXTiledMap* map = loadClean("maps/level.tmx");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getMapInfo().getTilesets().size(), 1u);
+    EXPECT_EQ(map->getMapInfo().getTilesets()[0].tileSize, Size(32, 32));
+}
+
+TEST_F(TMXTiledMapReloadTest, TheSameTextElsewhereNamesTheImagesOfItsOwnFolder) {
+    // Embedded tileset over "t.png", and one in a tileset file beside the map.
+    const std::string embedded =
+        "<map width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+        "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"1\" columns=\"1\">"
+        "<image source=\"t.png\" width=\"16\" height=\"16\"/></tileset>"
+        "<layer name=\"L\"><data encoding=\"csv\">1</data></layer></map>";
+    const std::string overFile = mapOverTilesetFile("jungle", "t.tsx");
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string first;   // map file loaded first
+        std::string second;  // the same text, loaded next
+    } cases[] = {
+        {"same name, other folder", embedded, "one/level.tmx", "two/level.tmx"},
+        {"other name, deeper folder", embedded, "one/level.tmx", "two/deeper/copy.tmx"},
+        {"tileset file, other folder", overFile, "one/level.tmx", "two/level.tmx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const std::string& name : {c.first, c.second}) {
+            const fs::path folder = (_root / name).parent_path();
+            writeFile(_root / name, c.text);
+            writeFile(folder / "t.tsx", tilesetFile(16, "t.png"));
+            writePng(folder / "t.png", 32, 16);
+        }
+        ASSERT_NE(loadClean(c.first), nullptr);
+        TMXTiledMap* map = TMXTiledMap::create(c.second);
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(map->getMapInfo().getTilesets().size(), 1u);
+        const std::string image = fs::path(c.second).parent_path().string() + "/t.png";
+        EXPECT_EQ(map->getMapInfo().getTilesets()[0].imageSource, image);
+        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image);
+        ASSERT_NE(texture, nullptr);
+        RecordingDevice device;
+        ASSERT_FALSE(drawQuads(map, device).empty());
+        for (const RecordingDevice::Batch& batch : device.batches) EXPECT_EQ(batch.texture, texture);
+    }
+}
+
+TEST_F(TMXTiledMapReloadTest, AMapWhoseReadingLogsProblemsLogsThemOnEveryLoad) {
+    struct Case {
+        const char* label;
+        std::string text;
+        const char* logged;
+    } cases[] = {
+        {"unknown orientation",
+         "<map orientation=\"round\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>",
+         "unknown orientation \"round\""},
+        {"missing tileset file", mapOverTilesetFile("jungle", "none.tsx"), "cannot read tileset file maps/none.tsx"},
+        {"bad typed property",
+         "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><properties>"
+         "<property name=\"Version\" type=\"int\" value=\"three\"/></properties></map>",
+         "property Version=\"three\" is not an int"},
+        {"not valid XML", "<map width=\"1\"", "not valid XML"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(_root / "maps/level.tmx", c.text);
+        testsupport::LogCapture log;
+        for (int load = 1; load <= 3; ++load) {
+            ASSERT_NE(TMXTiledMap::create("maps/level.tmx"), nullptr);
+            EXPECT_EQ(log.count(c.logged), load) << "after load " << load;
+        }
+    }
+}
+
+TEST_F(TMXTiledMapReloadTest, AFileThatWasCleanLogsItsProblemsOnceItHasThem) {
+    writeFile(_root / "maps/level.tmx", mapOverTilesetFile("jungle"));
+    writeFile(_root / "maps/tiles/t.tsx", tilesetFile(16, "t.png"));
+    ASSERT_NE(loadClean("maps/level.tmx"), nullptr);
+    // The tileset file turns broken: the map text is the same.
+    writeFile(_root / "maps/tiles/t.tsx", "<tileset name=\"t\" tilewidth=\"16\"");
+    testsupport::LogCapture log;
+    for (int load = 1; load <= 2; ++load) {
+        TMXTiledMap* map = TMXTiledMap::create("maps/level.tmx");
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(map->getMapInfo().getTilesets().empty());
+        EXPECT_EQ(log.count("tileset file maps/tiles/t.tsx is not valid XML"), load);
+    }
+}
+
+TEST_F(TMXTiledMapReloadTest, TwoLoadsOfAnUnchangedFileAnswerTheSameGroupsInMapsOfTheirOwn) {
+    FileUtils::getInstance()->setResourceRoot(std::string(BRAMBLEWAY_FIXTURES) + "/tmx");
+    TMXTiledMap* first = loadClean("level.tmx");
+    ASSERT_NE(first, nullptr);
+    first->retain();
+    TMXTiledMap* second = loadClean("level.tmx");
+    ASSERT_NE(second, nullptr);
+    second->retain();
+
+    ASSERT_EQ(second->getObjectGroups().size(), first->getObjectGroups().size());
+    for (size_t i = 0; i < first->getObjectGroups().size(); ++i) {
+        const TMXObjectGroup* a = first->getObjectGroups().at(i);
+        const TMXObjectGroup* b = second->getObjectGroups().at(i);
+        SCOPED_TRACE(a->getGroupName());
+        EXPECT_EQ(b->getGroupName(), a->getGroupName());
+        EXPECT_EQ(b->getProperties(), a->getProperties());
+        EXPECT_EQ(b->getObjects(), a->getObjects());
+        EXPECT_EQ(b->getPositionOffset(), a->getPositionOffset());
+    }
+    // Each load is a map of its own: its own layer nodes under it.
+    ASSERT_NE(first->getLayer("Ground"), nullptr);
+    ASSERT_NE(second->getLayer("Ground"), nullptr);
+    EXPECT_NE(second->getLayer("Ground"), first->getLayer("Ground"));
+    EXPECT_EQ(second->getLayer("Ground")->getParent(), second);
+
+    // The second map outlives the first with all it was given.
+    first->release();
+    AutoreleasePool::getInstance()->clear();
+    ValueMap begin = second->getObjectGroup("Point")->getObject("BeginPoint");
+    ASSERT_FALSE(begin.empty());
+    EXPECT_EQ(begin.at("x"), Value(40.0f));
+    EXPECT_EQ(begin.at("y"), Value(156.0f));  // 256 pixels high, 100 down
+    EXPECT_EQ(second->getObjectGroup("GlobalProperties")->getProperty("ICON_WALK"), Value(2));
+    ASSERT_EQ(second->getMapInfo().getTilesets().size(), 1u);
+    EXPECT_EQ(second->getMapInfo().getTilesets()[0].imageSource, "art/terrain.png");
+    EXPECT_EQ(second->getLayer("Ground")->getTileGIDAt(Vec2(0, 7)), 1u);
+    second->release();
 }
