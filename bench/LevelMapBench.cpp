@@ -2,8 +2,11 @@
 // bench level (bench/levels/heavy.tmx, 139 terrain pieces and a 96 x 40 tile
 // layer) read three ways:
 //   BM_ParseLevelXml   pugixml alone, from the file: the floor;
-//   BM_LoadTiledMap    the engine's TMX map node (parse, tileset, tile quads,
-//                      object groups and typed properties);
+//   BM_LoadTiledMap    the engine's TMX map node loaded again from the same
+//                      file (which may share the form parsed last time);
+//   BM_LoadTiledMapFresh  the same from two copies under other names in
+//                      turn, so that each load parses (tileset, tile quads,
+//                      object groups and typed properties) as a first load;
 //   BM_ReadLevelMap    that map read into the game's LevelMap (points,
 //                      pieces with their geometry, globals).
 // PlaySceneBench measures the whole build (HelloWorld) beside the same parse.
@@ -38,6 +41,8 @@ public:
     }
     const std::string& folder() const { return _folder; }
     const std::string& map() const { return _map; }
+    // The same text under another name beside it.
+    const std::string& copy() const { return _copy; }
 
     ~StagedLevel() {
         std::error_code ignored;
@@ -52,13 +57,16 @@ private:
         _folder = made;
         _map = _folder + "/heavy.tmx";
         std::error_code ec;
+        _copy = _folder + "/heavy-copy.tmx";
         fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _map, ec);
+        fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _copy, ec);
         // Missing when the pack is not built: the tile layer then loads no texture.
         fs::copy_file(BRAMBLEWAY_BINARY_DIR "/Resources/World/World_1/Tileset.png", _folder + "/Tileset.png", ec);
     }
 
     std::string _folder;
     std::string _map;
+    std::string _copy;
 };
 
 void prepareFiles() {
@@ -86,6 +94,20 @@ void BM_LoadTiledMap(benchmark::State& state) {
     engine::Director::getInstance()->reset();
 }
 BENCHMARK(BM_LoadTiledMap)->Unit(benchmark::kMicrosecond);
+
+// The TMX map keeps only the last file it parsed: two names in turn miss it.
+void BM_LoadTiledMapFresh(benchmark::State& state) {
+    prepareFiles();
+    const std::string* maps[] = {&StagedLevel::get().map(), &StagedLevel::get().copy()};
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::TMXTiledMap::create(*maps[next]));
+        next ^= 1;
+        engine::AutoreleasePool::getInstance()->clear();
+    }
+    engine::Director::getInstance()->reset();
+}
+BENCHMARK(BM_LoadTiledMapFresh)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadLevelMap(benchmark::State& state) {
     prepareFiles();

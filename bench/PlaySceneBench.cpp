@@ -13,7 +13,11 @@
 //                       b2World::Step(1/60, 1, 8) of the played world;
 //   BM_PlaySceneFrame   one whole Director frame (input, timers, actions,
 //                       update, drawing into the counting device);
-//   BM_BuildLevel       HelloWorld::createScene on the level, beside
+//   BM_BuildLevel       HelloWorld::createScene on the level again (a
+//                       restart: the TMX map may share its last parsed form),
+//   BM_BuildLevelFirstLoad  the same on two copies of the level under other
+//                       names, built in turn, so that every build parses its
+//                       map as the first load of a level does; beside
 //   BM_ParseLevelXml    parsing the same file with pugixml (goal: the build
 //                       at most 10 x the parse).
 // A level in play is rebuilt every kFramesPerRun frames (outside the timed
@@ -31,6 +35,7 @@
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "AppDelegate.h"
 #include "GameDataLocal.h"
@@ -75,6 +80,8 @@ public:
     }
     const std::string& folder() const { return _folder; }
     const std::string& map() const { return _map; }
+    // The same text under another name beside it.
+    const std::string& copy() const { return _copy; }
 
     ~StagedLevel() {
         std::error_code ignored;
@@ -89,12 +96,15 @@ private:
         _folder = made;
         _map = _folder + "/heavy.tmx";
         std::error_code ec;
+        _copy = _folder + "/heavy-copy.tmx";
         fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _map, ec);
+        fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _copy, ec);
         fs::copy_file(kPack + "/World/World_1/Tileset.png", _folder + "/Tileset.png", ec);
     }
 
     std::string _folder;
     std::string _map;
+    std::string _copy;
 };
 
 // A clean engine on the asset pack, as the game has it when a level opens.
@@ -276,25 +286,40 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_BuildLevel(benchmark::State& state) {
+// Builds the level once per iteration, from the map files `levels` in turn.
+// A first build, untimed, loads what later builds find cached (the play
+// atlases, the fonts, the pictures), as the first level of a session does.
+void buildLevels(benchmark::State& state, const std::vector<std::string>& levels) {
     engine::HeadlessRenderDevice device;
     if (!prepareEngine(state, &device)) return;
     engine::Director* director = engine::Director::getInstance();
-    // A first build, untimed, loads what later builds find cached (the play
-    // atlases, the fonts, the pictures), as the first level of a session does.
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    data->SetCurrentLevel(levels.back());
     director->runWithScene(HelloWorld::createScene());
     director->mainLoop();
+    size_t next = 0;
+    data->SetCurrentLevel(levels[next]);
     for (auto _ : state) {
         engine::Scene* scene = HelloWorld::createScene();
         state.PauseTiming();
         // On the stage and off again, so that the level lets go of its world.
         director->replaceScene(scene);
         director->mainLoop();
+        next = (next + 1) % levels.size();
+        data->SetCurrentLevel(levels[next]);
         state.ResumeTiming();
     }
     finishEngine();
 }
+
+void BM_BuildLevel(benchmark::State& state) { buildLevels(state, {StagedLevel::get().map()}); }
 BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMicrosecond);
+
+// The TMX map keeps only the last file it parsed: two names in turn miss it.
+void BM_BuildLevelFirstLoad(benchmark::State& state) {
+    buildLevels(state, {StagedLevel::get().map(), StagedLevel::get().copy()});
+}
+BENCHMARK(BM_BuildLevelFirstLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseLevelXml(benchmark::State& state) {
     const std::string& map = StagedLevel::get().map();

@@ -74,15 +74,21 @@ if update and "update_per_step" in update:
         print(f"  a whole frame (timers, actions, update, drawing): {us('BM_PlaySceneFrame'):.1f} us")
 else:
     print("play scene update: not measured")
-if us("BM_BuildLevel") and us("BM_ParseLevelXml"):
-    r = us("BM_BuildLevel") / us("BM_ParseLevelXml")
-    print(f"building the level / pugixml parse: {r:.1f}  (build {us('BM_BuildLevel'):.0f} us, "
-          f"parse {us('BM_ParseLevelXml'):.0f} us; goal <= 10: {verdict(r, 10)})")
-else:
-    print("building the level: not measured")
+# The first load parses the map; a reload of the unchanged file may share the
+# form the TMX map parsed last time. Both are stated against the goal.
+builds = (("BM_BuildLevelFirstLoad", "first load of the level"), ("BM_BuildLevel", "reload of the same level"))
+for name, label in builds:
+    if us(name) and us("BM_ParseLevelXml"):
+        r = us(name) / us("BM_ParseLevelXml")
+        print(f"{label} / pugixml parse: {r:.1f}  (build {us(name):.0f} us, "
+              f"parse {us('BM_ParseLevelXml'):.0f} us; goal <= 10: {verdict(r, 10)})")
+    else:
+        print(f"{label}: not measured")
+if us("BM_LoadTiledMapFresh"):
+    print(f"  the engine's TMX map, first load: {us('BM_LoadTiledMapFresh'):.0f} us")
 if us("BM_LoadTiledMap") and us("BM_ReadLevelMap"):
-    print(f"  of which the engine's TMX map: {us('BM_LoadTiledMap'):.0f} us, "
-          f"map read into LevelMap: {us('BM_ReadLevelMap'):.0f} us")
+    print(f"  the engine's TMX map, reload: {us('BM_LoadTiledMap'):.0f} us, "
+          f"reloaded map read into LevelMap: {us('BM_ReadLevelMap'):.0f} us")
 for family in ("BM_QueueQuads", "BM_SceneDraw", "BM_SdlQueueQuads"):
     rows = sorted((n for n in runs if n.startswith(family + "/")), key=lambda n: -int(n.split("/")[1]))
     if not rows:
