@@ -171,7 +171,7 @@ const Value& TMXTiledMap::getProperty(const std::string& name) const {
     return it == getProperties().end() ? Value::Null : it->second;
 }
 
-TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
+const TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
     for (TMXObjectGroup* group : getObjectGroups()) {
         if (group->getGroupName() == groupName) return group;
     }

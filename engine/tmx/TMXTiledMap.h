@@ -47,8 +47,9 @@ public:
     // Value::Null when the map has no such property.
     const Value& getProperty(const std::string& name) const;
 
-    // The first group of this name in file order, or null.
-    TMXObjectGroup* getObjectGroup(const std::string& groupName) const;
+    // The first group of this name in file order, or null. Groups are read-only:
+    // reloads of an unchanged file share them.
+    const TMXObjectGroup* getObjectGroup(const std::string& groupName) const;
     const RefVector<TMXObjectGroup>& getObjectGroups() const { return _map->getObjectGroups(); }
     // The first tile layer of this name, or null.
     TMXLayer* getLayer(const std::string& layerName) const;

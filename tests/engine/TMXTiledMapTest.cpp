@@ -149,7 +149,7 @@ TEST_F(TMXTiledMapTest, AMapFileBecomesOneLayerNodePerTileLayerInFileOrder) {
 TEST_F(TMXTiledMapTest, GroupsAndObjectsAreFoundByName) {
     TMXTiledMap* map = TMXTiledMap::createWithXML(kSmallMap, "maps");
     ASSERT_NE(map, nullptr);
-    TMXObjectGroup* point = map->getObjectGroup("Point");
+    const TMXObjectGroup* point = map->getObjectGroup("Point");
     ASSERT_NE(point, nullptr);
     // Two groups share the name: the first in the file answers.
     ValueMap begin = point->getObject("BeginPoint");
