@@ -846,6 +846,23 @@ TEST_F(LevelBuilder, WritesAMapTheEngineLoadsWithEveryGroupThePlaySceneReads) {
     EXPECT_EQ(logText(), "");
 }
 
+TEST_F(LevelBuilder, WritesATutorialStepsIconTargetTopDownAsTheGameReadsIt) {
+    // Sources give heights bottom up; the game turns "ActionPosY" back with
+    // 1536 - value, so the file must hold the top-down height.
+    nlohmann::json source = fixture();
+    source["tutorial"] = nlohmann::json::parse(
+        R"([{"Type": 4, "x": 600, "y": 300, "Item": 20, "ActionPosX": 880, "ActionPosY": 400, "DistanceX": 60}])");
+    engine::TMXTiledMap* map = build(source);
+    ASSERT_NE(map, nullptr) << logText();
+    const engine::TMXObjectGroup* steps = map->getObjectGroup("TutorialPoint");
+    ASSERT_NE(steps, nullptr);
+    ASSERT_EQ(steps->getObjects().size(), 1u);
+    const engine::ValueMap& step = steps->getObjects()[0].asValueMap();
+    EXPECT_EQ(num(step, "ActionPosY"), 1536 - 400);
+    EXPECT_EQ(num(step, "ActionPosX"), 880);
+    EXPECT_EQ(num(step, "y"), 300);
+}
+
 TEST_F(LevelBuilder, OutlinesEveryPlatformBottomLeftTopLeftTopRightBottomRight) {
     // The play scene derives left = x + p1.x, right = x + p2.x, top = y - p2.y
     // and bottom = y - p0.y; the slope rises from 256 to 384.
