@@ -22,6 +22,7 @@
 #include <string>
 
 #include "LevelMap.h"
+#include "BenchSupport.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -30,44 +31,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The bench level and its tileset in a folder of their own, removed at exit.
-class StagedLevel {
-public:
-    static const StagedLevel& get() {
-        static StagedLevel level;
-        return level;
-    }
-    const std::string& folder() const { return _folder; }
-    const std::string& map() const { return _map; }
-    // The same text under another name beside it.
-    const std::string& copy() const { return _copy; }
-
-    ~StagedLevel() {
-        std::error_code ignored;
-        if (!_folder.empty()) fs::remove_all(_folder, ignored);
-    }
-
-private:
-    StagedLevel() {
-        char pattern[] = "/tmp/brambleway-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) return;
-        _folder = made;
-        _map = _folder + "/heavy.tmx";
-        std::error_code ec;
-        _copy = _folder + "/heavy-copy.tmx";
-        fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _map, ec);
-        fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _copy, ec);
-        // Missing when the pack is not built: the tile layer then loads no texture.
-        fs::copy_file(BRAMBLEWAY_BINARY_DIR "/Resources/World/World_1/Tileset.png", _folder + "/Tileset.png", ec);
-    }
-
-    std::string _folder;
-    std::string _map;
-    std::string _copy;
-};
+using benchsupport::StagedLevel;
 
 void prepareFiles() {
     engine::setLogSink([](const std::string&) {});

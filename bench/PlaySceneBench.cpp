@@ -41,6 +41,7 @@
 #include "GameDataLocal.h"
 #include "HelloWorld.h"
 #include "engine/backend/headless/HeadlessRenderDevice.h"
+#include "BenchSupport.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -70,42 +71,7 @@ constexpr const char* kMenuAtlases[] = {
     "Animation/Enemy_World_1/World_1_EnemyAnimation.plist", "Tutorial/Tutorial.plist", "UI_New/UI_1.plist",
 };
 
-// The bench level next to a copy of the pack's tileset, and a settings store,
-// in a folder of their own that is removed at exit.
-class StagedLevel {
-public:
-    static const StagedLevel& get() {
-        static StagedLevel level;
-        return level;
-    }
-    const std::string& folder() const { return _folder; }
-    const std::string& map() const { return _map; }
-    // The same text under another name beside it.
-    const std::string& copy() const { return _copy; }
-
-    ~StagedLevel() {
-        std::error_code ignored;
-        if (!_folder.empty()) fs::remove_all(_folder, ignored);
-    }
-
-private:
-    StagedLevel() {
-        char pattern[] = "/tmp/brambleway-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) return;
-        _folder = made;
-        _map = _folder + "/heavy.tmx";
-        std::error_code ec;
-        _copy = _folder + "/heavy-copy.tmx";
-        fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _map, ec);
-        fs::copy_file(BRAMBLEWAY_SOURCE_DIR "/bench/levels/heavy.tmx", _copy, ec);
-        fs::copy_file(kPack + "/World/World_1/Tileset.png", _folder + "/Tileset.png", ec);
-    }
-
-    std::string _folder;
-    std::string _map;
-    std::string _copy;
-};
+using benchsupport::StagedLevel;
 
 // A clean engine on the asset pack, as the game has it when a level opens.
 // False (and the benchmark skipped) without the pack.

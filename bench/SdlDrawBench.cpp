@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
@@ -30,33 +31,7 @@ namespace {
 
 #if __has_include(<SDL.h>)
 
-constexpr int kQuads = 2000;
-constexpr int kTextures = 8;
-constexpr int kTexturePixels = 16;
-
-engine::RefVector<engine::Texture2D> makeTextures() {
-    engine::RefVector<engine::Texture2D> textures;
-    for (int i = 0; i < kTextures; ++i) {
-        std::vector<uint8_t> pixels(kTexturePixels * kTexturePixels * 4, static_cast<uint8_t>(30 * i));
-        textures.pushBack(engine::Texture2D::createWithRGBA(kTexturePixels, kTexturePixels, std::move(pixels)));
-    }
-    return textures;
-}
-
-int textureOf(int quad, int run) { return (quad / run) % kTextures; }
-
-engine::Quad quadAt(int i) {
-    engine::Quad quad;
-    const float x = static_cast<float>((i * 37) % 2000);
-    const float y = static_cast<float>((i * 53) % 1500);
-    const float corners[4][4] = {{0, 0, 0, 1}, {16, 0, 1, 1}, {0, 16, 0, 0}, {16, 16, 1, 0}};
-    for (int c = 0; c < 4; ++c) {
-        quad.corners[c].position = engine::Vec2(x + corners[c][0], y + corners[c][1]);
-        quad.corners[c].u = corners[c][2];
-        quad.corners[c].v = corners[c][3];
-    }
-    return quad;
-}
+using namespace benchsupport;
 
 void BM_SdlQueueQuads(benchmark::State& state) {
     const int run = static_cast<int>(state.range(0));
