@@ -2,7 +2,6 @@
 #include "engine/tmx/TMXMapInfo.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "support/EngineTestSupport.h"
+#include "support/TestEncoding.h"
 
 using namespace engine;
 
@@ -71,38 +71,9 @@ std::vector<unsigned char> littleEndian(const std::vector<uint32_t>& gids) {
     return bytes;
 }
 
-std::string base64(const std::vector<unsigned char>& bytes) {
-    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned int group = bytes[i] << 16;
-        if (i + 1 < bytes.size()) group |= bytes[i + 1] << 8;
-        if (i + 2 < bytes.size()) group |= bytes[i + 2];
-        out += digits[(group >> 18) & 63];
-        out += digits[(group >> 12) & 63];
-        out += i + 1 < bytes.size() ? digits[(group >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? digits[group & 63] : '=';
-    }
-    return out;
-}
-
-// windowBits 15 writes a zlib stream, 15 + 16 a gzip one.
-std::vector<unsigned char> deflateBytes(const std::vector<unsigned char>& in, int windowBits) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::vector<unsigned char> out(deflateBound(&stream, in.size()) + 32);
-    stream.next_in = const_cast<unsigned char*>(in.data());
-    stream.avail_in = static_cast<unsigned int>(in.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<unsigned int>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-std::vector<unsigned char> zlibBytes(const std::vector<unsigned char>& in) { return deflateBytes(in, 15); }
-std::vector<unsigned char> gzipBytes(const std::vector<unsigned char>& in) { return deflateBytes(in, 15 + 16); }
+using testsupport::base64;
+using testsupport::gzipBytes;
+using testsupport::zlibBytes;
 
 std::string csv(const std::vector<uint32_t>& gids) {
     std::string out;

@@ -2,10 +2,11 @@
 #include "engine/tmx/TMXTileData.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
+
+#include "support/TestEncoding.h"
 
 using namespace engine;
 using tmxdata::Compression;
@@ -14,19 +15,7 @@ namespace {
 
 std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-std::vector<unsigned char> compress(const std::vector<unsigned char>& in, int windowBits) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::vector<unsigned char> out(deflateBound(&stream, in.size()) + 32);
-    stream.next_in = const_cast<unsigned char*>(in.data());
-    stream.avail_in = static_cast<unsigned int>(in.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<unsigned int>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
+using testsupport::deflateBytes;
 
 }  // namespace
 
@@ -72,13 +61,13 @@ TEST(TMXInflate, AcceptsOnlyStreamsOfExactlyTheExpectedSize) {
         size_t expected;
         bool ok;
     } cases[] = {
-        {"zlib exact", Compression::ZLIB, compress(sixteen, 15), 16, true},
-        {"gzip exact", Compression::GZIP, compress(sixteen, 31), 16, true},
-        {"zlib one byte more than expected", Compression::ZLIB, compress(sixteen, 15), 15, false},
-        {"zlib one byte fewer than expected", Compression::ZLIB, compress(sixteen, 15), 17, false},
-        {"gzip one byte more than expected", Compression::GZIP, compress(sixteen, 31), 15, false},
-        {"an empty layer", Compression::ZLIB, compress({}, 15), 0, true},
-        {"data for an empty layer", Compression::ZLIB, compress(sixteen, 15), 0, false},
+        {"zlib exact", Compression::ZLIB, deflateBytes(sixteen, 15), 16, true},
+        {"gzip exact", Compression::GZIP, deflateBytes(sixteen, 31), 16, true},
+        {"zlib one byte more than expected", Compression::ZLIB, deflateBytes(sixteen, 15), 15, false},
+        {"zlib one byte fewer than expected", Compression::ZLIB, deflateBytes(sixteen, 15), 17, false},
+        {"gzip one byte more than expected", Compression::GZIP, deflateBytes(sixteen, 31), 15, false},
+        {"an empty layer", Compression::ZLIB, deflateBytes({}, 15), 0, true},
+        {"data for an empty layer", Compression::ZLIB, deflateBytes(sixteen, 15), 0, false},
         {"not compressed", Compression::ZLIB, sixteen, 16, false},
         {"nothing at all", Compression::GZIP, {}, 16, false},
         {"plain exact", Compression::NONE, sixteen, 16, true},
