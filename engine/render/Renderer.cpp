@@ -14,6 +14,11 @@ void RenderQueue::begin() {
 
 void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad) {
     if (_batchOpen && texture != _batchTexture) flush(_device);
+    // A texture is counted when a batch of it starts, not once per quad.
+    if (!_batchOpen && texture &&
+        std::find(_texturesThisFrame.begin(), _texturesThisFrame.end(), texture) == _texturesThisFrame.end()) {
+        _texturesThisFrame.push_back(texture);
+    }
     _batchOpen = true;
     _batchTexture = texture;
     int base = static_cast<int>(_vertices.size());
@@ -21,9 +26,6 @@ void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad) {
     // Two triangles: BL, BR, TL and BR, TR, TL.
     for (int i : {0, 1, 2, 1, 3, 2}) _indices.push_back(base + i);
     ++_stats.quads;
-    if (texture && std::find(_texturesThisFrame.begin(), _texturesThisFrame.end(), texture) == _texturesThisFrame.end()) {
-        _texturesThisFrame.push_back(texture);
-    }
 }
 
 void RenderQueue::flush(RenderDevice* device) {
