@@ -6,9 +6,11 @@
 
 #include "HostOptions.h"
 #include "HostRun.h"
+#include "LevelHostBridge.h"
 #include "SaveTool.h"
 
 int main(int argc, char** argv) {
+    InstallLevelHostHooks();
     std::vector<std::string> args(argv + 1, argv + argc);
     host::CommandLine cl = host::parseCommandLine(args);
     if (!cl.ok()) {

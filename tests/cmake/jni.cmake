@@ -29,8 +29,8 @@ endforeach()
 add_custom_target(jni_test_classes ALL DEPENDS ${JNI_CLASS_OUTPUTS})
 
 set(JNI_BRIDGE_SOURCES
-  ${PROJECT_SOURCE_DIR}/Classes/NativeJava.cpp
-  ${PROJECT_SOURCE_DIR}/Classes/JniBridge.cpp
+  ${PROJECT_SOURCE_DIR}/Classes/Shell/NativeJava.cpp
+  ${PROJECT_SOURCE_DIR}/Classes/Shell/JniBridge.cpp
   ${PROJECT_SOURCE_DIR}/engine/platform/HostServices.cpp
   ${PROJECT_SOURCE_DIR}/engine/base/Log.cpp)
 
@@ -40,7 +40,7 @@ foreach(src ${JNI_TEST_SOURCES})
   add_executable(${name} ${src} ${JNI_BRIDGE_SOURCES})
   target_compile_options(${name} PRIVATE -fno-sanitize=all)
   target_link_options(${name} PRIVATE -fno-sanitize=all)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Classes
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Classes/Shell
                              ${JNI_TEST_DIR} ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})
   target_compile_definitions(${name} PRIVATE BRAMBLEWAY_HAVE_JNI=1
     BRAMBLEWAY_JNI_HOST_CLASSES="${CMAKE_CURRENT_BINARY_DIR}/jni-classes/java"

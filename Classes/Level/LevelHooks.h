@@ -2,21 +2,15 @@
 // look into it: for --level, the level commands of a scenario (tap-start,
 // place), --trace and the level fields of --json.
 //
-// The game fills them in from Classes/LevelHostBridge.cpp, which the host
-// program compiles in (see desktop/CMakeLists.txt) so that a registrar that
-// nothing calls still runs, for example:
+// The game declares them here and fills them in from InstallLevelHostHooks()
+// (LevelHostBridge.h), which the host program calls at start-up; a test may
+// fill them with stand-ins instead:
 //
-//   #include "desktop/LevelHooks.h"
+//   host::LevelHooks& h = host::levelHooks();
+//   h.createLevelScene = [](const std::string& map, int world, int level) { ... };
 //
-//   static const bool registered = [] {
-//       host::LevelHooks& h = host::levelHooks();
-//       h.createLevelScene = [](const std::string& map, int world, int level) { ... };
-//       ...
-//       return true;
-//   }();
-//
-// Header only, with no dependency on the host program, so that the game can
-// include it. Every hook is optional; an empty one means "not available", and
+// Header only, so that the host program reads it without linking the play
+// scene. Every hook is optional; an empty one means "not available", and
 // the host reports that no level scene exists. The hooks that look into a
 // level ask about the level running now and answer false / null when the
 // running scene is not a level. They are called between frames, never while

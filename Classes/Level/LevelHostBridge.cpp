@@ -1,7 +1,8 @@
 // Lets the host program start a level from a map path and look into the
-// level being played (the hooks of desktop/LevelHooks.h). Registered when the
-// game's library is linked whole into the host program; the game itself never
+// level being played: fills the hooks of LevelHooks.h. The game itself never
 // calls these.
+#include "LevelHostBridge.h"
+
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -11,7 +12,7 @@
 #include "HelloWorld.h"
 #include "LevelFiles.h"
 #include "MainCharacter.h"
-#include "desktop/LevelHooks.h"
+#include "LevelHooks.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -118,7 +119,9 @@ engine::Node* worldLayer() {
     return level ? level->getWorldLayer() : nullptr;
 }
 
-const bool registered = [] {
+}  // namespace
+
+void InstallLevelHostHooks() {
     host::LevelHooks& hooks = host::levelHooks();
     hooks.createLevelScene = createLevelScene;
     hooks.outcome = outcome;
@@ -127,7 +130,4 @@ const bool registered = [] {
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;
-    return true;
-}();
-
-}  // namespace
+}
