@@ -281,7 +281,8 @@ Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadInde
     piece->m_fixture = body->CreateFixture(&fixture);
 
     if (info.canMove) {
-        piece->setPosition(body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre - 10);
+        piece->setPosition(piece->PicturePosition(
+            Vec2(body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre)));
     }
     m_platforms.pushBack(piece);
     return piece;

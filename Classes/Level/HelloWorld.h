@@ -325,7 +325,6 @@ public:
     // Icons.
     int m_totalCapacity = 0;
     bool m_validDrop = false;
-    bool m_wideTrigger = false;
 
     // ---- members added by the hero's and the icons' files go below ------
 
@@ -377,6 +376,9 @@ public:
     bool CheckItemPutOnCurrentCheckPoint(ActionIcon* icon, Platform* platform);
     // Runs the action function of an icon code.
     void RunIconAction(int code);
+    // Icons lying on falling pieces go down with them (each frame, before
+    // the trigger check).
+    void KeepLyingIconsOnTheirPieces();
     // -- end of icons members
 
 protected:
