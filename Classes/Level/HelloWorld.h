@@ -346,7 +346,10 @@ public:
     // the walking and running speeds kept.
     bool ApplyContactRules();
     bool ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    // The death of a fatal landing, and of every other death the update finds.
     void KillHeroAtLanding();
+    // The hero's centre is below the level's bottom edge or past its ends.
+    bool OutOfTheWorld(const engine::Vec2& heroAt) const;
     void PlaceBodiesAndKeepPace();
     void KeepHeroPace();
     // Seams for the claw (tag 9) and for dig and drill, whose rules come with
