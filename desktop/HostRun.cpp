@@ -1,6 +1,8 @@
 #include "HostRun.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -77,13 +79,41 @@ struct Failure {
     std::string message;
 };
 
-bool readFile(const std::string& path, std::string& text) {
+// A scenario is a short text; the cap stops a device or a huge file given by
+// mistake (--script /dev/zero) from filling the memory.
+constexpr std::streamsize kMaxScenarioBytes = 4 * 1024 * 1024;
+
+// Answers "" or why the file cannot be a scenario.
+std::string readScenarioFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "'" + path + "' is a folder, not a scenario file";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
+    if (!in) return "cannot read '" + path + "'";
+    text.assign(static_cast<size_t>(kMaxScenarioBytes) + 1, '\0');
+    in.read(&text[0], kMaxScenarioBytes + 1);
+    if (in.bad()) return "cannot read '" + path + "'";
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.gcount() > kMaxScenarioBytes) {
+        return "'" + path + "' is larger than " + std::to_string(kMaxScenarioBytes / (1024 * 1024)) +
+               " MB, too large for a scenario";
+    }
+    return "";
+}
+
+// The game's clock stays far from the ends of a 64-bit count of seconds, so
+// that nothing computed from it overflows: 2^62 s is 146 billion years.
+constexpr double kClockLimitSeconds = 4611686018427387904.0;
+
+long long clampedSeconds(double seconds) {
+    if (!(seconds > -kClockLimitSeconds)) return -static_cast<long long>(kClockLimitSeconds);
+    if (seconds >= kClockLimitSeconds) return static_cast<long long>(kClockLimitSeconds);
+    return static_cast<long long>(std::floor(seconds));
+}
+
+long long clampedSum(long long a, long long b) {
+    long long sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? LLONG_MAX : LLONG_MIN;
 }
 
 void printJsonLine(std::FILE* out, const nlohmann::ordered_json& j) {
@@ -110,7 +140,8 @@ private:
     Failure prepare() {
         if (!_o.scriptPath.empty()) {
             std::string text;
-            if (!readFile(_o.scriptPath, text)) return {2, "--script: cannot read '" + _o.scriptPath + "'"};
+            const std::string problem = readScenarioFile(_o.scriptPath, text);
+            if (!problem.empty()) return {2, "--script: " + problem};
             ScenarioParseResult parsed = parseScenario(text);
             if (!parsed.ok()) return {2, "scenario " + _o.scriptPath + " " + parsed.error};
             _scenario = parsed.scenario;
@@ -189,11 +220,11 @@ private:
         if (_o.clockEpoch) {
             long long epoch = *_o.clockEpoch;
             GameClock::setSource([this, epoch, interval] {
-                return epoch + static_cast<long long>(std::floor(static_cast<double>(_frame) * interval + _advanced));
+                return clampedSum(epoch, clampedSeconds(static_cast<double>(_frame) * interval + _advanced));
             });
         } else {
             GameClock::setSource([this] {
-                return static_cast<long long>(std::time(nullptr)) + static_cast<long long>(std::floor(_advanced));
+                return clampedSum(static_cast<long long>(std::time(nullptr)), clampedSeconds(_advanced));
             });
         }
     }
@@ -409,7 +440,10 @@ private:
             case ScenarioOp::KeyBack: _runner->keyBack(); break;
             case ScenarioOp::Background: background(); break;
             case ScenarioOp::Foreground: foreground(); break;
-            case ScenarioOp::AdvanceClock: _advanced += c.seconds; break;
+            case ScenarioOp::AdvanceClock:
+                // Kept within the clock's range however many times it is moved.
+                _advanced = std::max(-kClockLimitSeconds, std::min(kClockLimitSeconds, _advanced + c.seconds));
+                break;
             case ScenarioOp::TapStart: {
                 engine::Node* button = hooks.startButton ? hooks.startButton() : nullptr;
                 if (!button) return lineError(c, "tap-start: " + noLevelReason("no start button"));
