@@ -8,6 +8,7 @@
 // Textures are uploaded from Texture2D's RGBA pixels on first use (straight
 // alpha, linear filtering) and kept until the Texture2D is destroyed.
 // Untextured triangles (colour layers) are drawn with their vertex colours.
+// Additive batches (glowing particles) use SDL_BLENDMODE_ADD for their call.
 //
 // Clipping masks: the triangles drawn between beginClipMask and endClipMask
 // are not shown; their pixel bounds become the clip rectangle until popClip.
@@ -41,6 +42,10 @@ public:
     void beginFrame(const Size& visibleDesignSize, const Color4B& clearColor) override;
     void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices) override;
+    // Additive batches switch the texture (or the untextured draw) to SDL's
+    // additive blending for the one call.
+    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                       const std::vector<int>& indices, BlendMode blend) override;
     void beginClipMask() override;
     void endClipMask() override;
     void popClip() override;
