@@ -560,4 +560,8 @@ void HelloWorld::onExit() {
     m_leftWall = nullptr;
     m_rightWall = nullptr;
     m_movingPlats.clear();
+    m_cutPiece.reset();
+    m_chains.clear();
+    m_probeBody = m_clawHeadBody = m_anchorBody = m_firstLinkBody = nullptr;
+    m_heroJoint = m_headJoint = m_pinJoint = nullptr;
 }
