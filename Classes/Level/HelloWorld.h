@@ -157,7 +157,8 @@ public:
     // timers wait. A second call before the first fired replaces it.
     void ScheduleCheckResult(float delaySeconds);
     void ScheduleCheckGameOver(float delaySeconds);
-    // Seams for the result and pause screens, which come later: they log.
+    // Add the result board (ResultScene) and the pause board (PauseScene)
+    // over the scene at z-order and tag 2000.
     void ShowResultScreen();
     void ShowPauseScreen(bool fromButton);
     void ButtonPausePress(engine::Ref* sender);

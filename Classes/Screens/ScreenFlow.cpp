@@ -55,6 +55,8 @@ void SetPopup(Popup popup, PopupFactory factory) {
     }
 }
 
+bool IsAvailable(Screen screen) { return screens().count(screen) > 0; }
+
 bool GoTo(Screen screen) {
     const auto it = screens().find(screen);
     if (it == screens().end()) {
@@ -76,9 +78,11 @@ engine::Node* Show(Popup popup, engine::Node* opener, int zOrder) {
     return node;
 }
 
-bool ReturnToLevelScene(int worldID) {
-    return GoTo(worldID == LevelFiles::kTutorialWorld ? Screen::WorldMap : Screen::LevelSelect);
+Screen LevelSceneOf(int worldID) {
+    return worldID == LevelFiles::kTutorialWorld ? Screen::WorldMap : Screen::LevelSelect;
 }
+
+bool ReturnToLevelScene(int worldID) { return GoTo(LevelSceneOf(worldID)); }
 
 bool PlayLevel() { return replaceWith(HelloWorld::createScene(), "the level"); }
 
