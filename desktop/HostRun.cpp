@@ -142,7 +142,10 @@ private:
             std::string text;
             const std::string problem = readScenarioFile(_o.scriptPath, text);
             if (!problem.empty()) return {2, "--script: " + problem};
-            ScenarioParseResult parsed = parseScenario(text);
+            const fs::path folder = fs::path(_o.scriptPath).parent_path();
+            ScenarioParseResult parsed = parseScenario(text, [&folder](const std::string& name, std::string& out) {
+                return readScenarioFile((folder / name).string(), out).empty();
+            });
             if (!parsed.ok()) return {2, "scenario " + _o.scriptPath + " " + parsed.error};
             _scenario = parsed.scenario;
         }
@@ -369,9 +372,12 @@ private:
 
     bool headlessRunIsOver() const {
         if (_frame < _scenario.lastActiveFrame()) return false;
+        // Lines still to come wait for their screen, though not for ever.
+        if (_next < _scenario.commands.size() && _frame < _lastProgress + kLevelFrameCap) return false;
         LevelOutcome outcome;
         if (runningLevelOutcome(outcome)) {
-            return outcome != LevelOutcome::Running || _frame >= _scenario.lastActiveFrame() + kLevelFrameCap;
+            return outcome != LevelOutcome::Running ||
+                   _frame >= std::max(_scenario.lastActiveFrame(), _lastProgress) + kLevelFrameCap;
         }
         return true;
     }
@@ -393,7 +399,17 @@ private:
             Failure failure = f();
             if (failure.status) return failure;
         }
-        while (_next < _scenario.commands.size() && _scenario.commands[_next].frame == _frame) {
+        while (_next < _scenario.commands.size()) {
+            const ScenarioCommand& c = _scenario.commands[_next];
+            if (c.segment != _segment) {
+                // The next segment starts once its screen runs.
+                if (runningSceneClass() != _scenario.segmentScenes[c.segment]) break;
+                _segment = c.segment;
+                _segmentStart = _frame;
+                _lastProgress = _frame;
+            }
+            if (_segmentStart + c.frame != _frame) break;
+            _lastProgress = _frame;
             Failure f = apply(_scenario.commands[_next++]);
             if (f.status) return f;
         }
@@ -570,6 +586,9 @@ private:
     std::FILE* _err;
     Scenario _scenario;
     size_t _next = 0;
+    int _segment = 0;        // the segment whose frames are counting
+    long _segmentStart = 0;  // the run's frame at which it started
+    long _lastProgress = 0;  // the last frame at which a line acted or a segment started
     std::vector<std::pair<long, std::function<Failure()>>> _followUps;
     std::vector<ScenarioCommand> _afterFrame;
     std::string _levelMap;
