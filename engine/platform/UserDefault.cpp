@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/PersistentFolder.h"
 
 namespace engine {
 
@@ -299,6 +300,7 @@ void UserDefault::setAside(const std::string& reason) {
     std::string aside;
     _asidePending = !moveAside(aside);
     if (!_asidePending) {
+        persistSaveFolder();
         log("UserDefault: %s is %s; kept as %s, starting from an empty store", getStoreFilePath().c_str(),
             reason.c_str(), aside.c_str());
     } else {
@@ -344,6 +346,7 @@ bool UserDefault::save() {
         log("UserDefault: the damaged store is now kept as %s", aside.c_str());
     }
     _saved = writeFileAtomically(_directory, getStoreFilePath(), encodeStore(_entries));
+    if (_saved || !aside.empty()) persistSaveFolder();
     return _saved;
 }
 

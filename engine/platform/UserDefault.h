@@ -9,7 +9,9 @@
 // renamed over the store, and then the folder itself is flushed. An
 // interruption at any moment leaves either the old or the new store. A
 // temporary file found at load time is a leftover of an interrupted write and
-// is deleted: the store file, never the temporary, is the authority.
+// is deleted: the store file, never the temporary, is the authority. Each
+// finished write, and each store set aside, is handed to persistSaveFolder
+// (in the browser, the copy of the folder into IndexedDB).
 //
 // A damaged or foreign store (not our format, a newer version, truncated, a
 // directory in the way) is moved aside under "UserDefault.json.damaged" (or
