@@ -443,6 +443,18 @@ private:
         });
     }
 
+    // The screen point of a command's map point (X, Y) through the world
+    // layer as it stands now; false when no level is running.
+    bool mapPointOnScreen(const ScenarioCommand& c, engine::Vec2& screenPoint) const {
+        LevelHooks& hooks = levelHooks();
+        engine::Node* world = hooks.worldLayer ? hooks.worldLayer() : nullptr;
+        if (!world) return false;
+        engine::Vec2 origin(0, 0);
+        if (hooks.mapOrigin && !hooks.mapOrigin(origin)) return false;
+        screenPoint = world->getNodeToWorldTransform().apply(engine::Vec2(c.x, c.y) + origin);
+        return true;
+    }
+
     Failure apply(const ScenarioCommand& c) {
         LevelHooks& hooks = levelHooks();
         switch (c.op) {
@@ -470,17 +482,18 @@ private:
                 engine::Node* icon = hooks.dockIcon ? hooks.dockIcon(c.actionCode) : nullptr;
                 if (!icon) return lineError(c, "place: " + noLevelReason("no dock icon " + std::to_string(c.actionCode)));
                 _runner->touchDown(kScriptFinger, centreOnScreen(icon));
-                engine::Vec2 worldPoint(c.x, c.y);
-                auto screenPoint = std::make_shared<engine::Vec2>();
-                _followUps.emplace_back(_frame + 1, [this, c, worldPoint, screenPoint] {
-                    engine::Node* world = levelHooks().worldLayer ? levelHooks().worldLayer() : nullptr;
-                    if (!world) return lineError(c, "place: " + noLevelReason("no world layer"));
-                    *screenPoint = world->getNodeToWorldTransform().apply(worldPoint);
-                    _runner->touchMove(kScriptFinger, *screenPoint);
+                // The view may still move (the start move, a glide): each step
+                // finds the map point where it is on the screen at its frame.
+                _followUps.emplace_back(_frame + 1, [this, c] {
+                    engine::Vec2 at;
+                    if (!mapPointOnScreen(c, at)) return lineError(c, "place: " + noLevelReason("no world layer"));
+                    _runner->touchMove(kScriptFinger, at);
                     return Failure{};
                 });
-                _followUps.emplace_back(_frame + 2, [this, screenPoint] {
-                    _runner->touchUp(kScriptFinger, *screenPoint);
+                _followUps.emplace_back(_frame + 2, [this, c] {
+                    engine::Vec2 at;
+                    if (!mapPointOnScreen(c, at)) return lineError(c, "place: " + noLevelReason("no world layer"));
+                    _runner->touchUp(kScriptFinger, at);
                     return Failure{};
                 });
                 break;

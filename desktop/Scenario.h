@@ -8,7 +8,8 @@
 // Commands: touch-down/touch-move/touch-up ID X Y, tap X Y, tap-node NAME,
 // key back, background, foreground, advance-clock SECONDS, tap-start,
 // place CODE X Y, dump, screenshot FILE. Coordinates are design points with
-// the origin bottom left (place: world-layer points). parseScenario checks
+// the origin bottom left (place: map points, the map's own bottom-up pixels,
+// so that a scenario plays the same on every screen shape). parseScenario checks
 // every line and reports the first bad one by its 1-based number.
 #pragma once
 

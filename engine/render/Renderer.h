@@ -1,6 +1,6 @@
 // What the scene graph hands to a drawing backend.
 //
-// Visiting the running scene emits textured quads (and, later, clip masks) in
+// Visiting the running scene emits textured quads (and clip masks) in
 // design coordinates (origin bottom left, y up). The RenderQueue batches
 // consecutive quads of one texture into one draw call and counts what it sent,
 // so that the figures are the same on every backend. A RenderDevice turns the
@@ -29,6 +29,12 @@ struct Quad {
     Vertex corners[4];
 };
 
+// How a clip mask is read (see ClipMask.h for the exact coverage rule).
+struct ClipMask {
+    float alphaThreshold = 1.0f;  // >= 1: every drawn pixel of the mask counts
+    bool inverted = false;        // content shows where the mask does not cover
+};
+
 struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
@@ -45,8 +51,9 @@ public:
     virtual void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                                const std::vector<int>& indices) = 0;
     // Stencil seam for the clipping node: everything drawn between begin and
-    // end of a mask is the mask; content drawn until popClip is clipped to it.
-    virtual void beginClipMask() {}
+    // end of a mask is the mask; content drawn until popClip is clipped to it,
+    // exactly, by the rule of ClipMask.h. Masks nest (the clips intersect).
+    virtual void beginClipMask(const ClipMask& /*mask*/) {}
     virtual void endClipMask() {}
     virtual void popClip() {}
     virtual void endFrame() = 0;
