@@ -321,18 +321,6 @@ void HelloWorld::KillHeroAtLanding() {
     ScheduleCheckGameOver(kGameOverDelay);
 }
 
-void HelloWorld::ClawContactRule(b2Fixture*, b2Fixture*, Platform*) {
-    // The claw and chain are not built yet: ClawAction never sets the
-    // clawing state, so this is never reached.
-    engine::log("HelloWorld: claw contact rule not available");
-}
-
-bool HelloWorld::DigAndDrillContactRules(Platform*) {
-    // Dig and drill are not built yet: DigAction and DrillAction never set
-    // their pending flags, so no dig or drill starts here.
-    return true;
-}
-
 void HelloWorld::PlaceBodiesAndKeepPace() {
     for (b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
         auto* node = reinterpret_cast<engine::Node*>(body->GetUserData().pointer);
@@ -523,21 +511,6 @@ void HelloWorld::WalkAction() {
     if (m_hero->isDead) return;
     setHeroVelocity(m_heroBody, m_hero, facingSpeed(m_hero, kWalkSpeed), 0);
     m_hero->setTag(HeroState::Walking);
-}
-
-void HelloWorld::DigAction() {
-    if (m_hero->isDead) return;
-    engine::log("HelloWorld: dig is not available yet; the dig icon does nothing");
-}
-
-void HelloWorld::DrillAction() {
-    if (m_hero->isDead) return;
-    engine::log("HelloWorld: drill is not available yet; the drill icon does nothing");
-}
-
-void HelloWorld::ClawAction() {
-    if (m_hero->isDead) return;
-    engine::log("HelloWorld: claw is not available yet; the claw icon does nothing");
 }
 
 void HelloWorld::RunAction() {
