@@ -92,6 +92,8 @@ public:
     // A new scene holding a new HelloWorld (null only if the layer failed).
     static engine::Scene* createScene();
     static HelloWorld* create();
+    // Why the last level refused to build (its map cannot be played), or "".
+    static const std::string& LastRefusal() { return s_lastRefusal; }
     bool init() override;
     void onExit() override;
     const char* getTypeName() const override { return "HelloWorld"; }
@@ -470,6 +472,7 @@ protected:
     HelloWorld();
 
 private:
+    static std::string s_lastRefusal;
     // Reads the screen quantities into the members above.
     void ReadScreen();
 };

@@ -49,6 +49,8 @@ struct LevelHooks {
     // file path), world and level ids as the level select would set them
     // (-1: not given, the game picks). Null when the map cannot be played.
     std::function<engine::Scene*(const std::string& mapPath, int world, int levelId)> createLevelScene;
+    // Why the last createLevelScene answered null ("it has no BeginPoint").
+    std::function<std::string()> refusal;
     // The outcome of the running level; false when no level runs.
     std::function<bool(LevelOutcome& outcome)> outcome;
     std::function<bool(HeroState& hero)> heroState;

@@ -42,9 +42,14 @@ bool idsFromFileName(const std::string& path, int& world, int& level) {
     return world >= 0;
 }
 
+// Why the last level scene could not be made.
+std::string refusal;
+
 engine::Scene* createLevelScene(const std::string& mapPath, int world, int levelId) {
+    refusal.clear();
     if (engine::FileUtils::getInstance()->fullPathForFilename(mapPath).empty()) {
         engine::log("LevelHostBridge: no readable map \"%s\"", mapPath.c_str());
+        refusal = "no readable map";
         return nullptr;
     }
     int nameWorld = 1;
@@ -54,7 +59,9 @@ engine::Scene* createLevelScene(const std::string& mapPath, int world, int level
     data->SetCurrentLevel(mapPath);
     data->SetWorldID(world >= 0 ? world : nameWorld);
     data->SetLevelID(levelId >= 0 ? levelId : nameLevel);
-    return HelloWorld::createScene();
+    engine::Scene* scene = HelloWorld::createScene();
+    if (!scene) refusal = HelloWorld::LastRefusal();
+    return scene;
 }
 
 bool outcome(host::LevelOutcome& result) {
@@ -131,6 +138,7 @@ bool mapOrigin(engine::Vec2& origin) {
 void InstallLevelHostHooks() {
     host::LevelHooks& hooks = host::levelHooks();
     hooks.createLevelScene = createLevelScene;
+    hooks.refusal = [] { return refusal; };
     hooks.outcome = outcome;
     hooks.heroState = heroState;
     hooks.dock = dock;
