@@ -100,13 +100,28 @@ private:
         std::ofstream(path) << text;
     }
 
-    // Expands "Walk%d.png" over from..to; a name without %d stands alone.
+    // Expands "Walk%d.png" over from..to, and a name of several %d over its
+    // "ranges" (one [from, to] per %d); a name without %d stands alone.
     static std::vector<std::pair<std::string, int>> expand(const nlohmann::json& entry) {
         const std::string name = entry.value("name", "");
         std::vector<std::pair<std::string, int>> names;
         const size_t at = name.find("%d");
         if (at == std::string::npos) {
             names.push_back({name, 0});
+            return names;
+        }
+        if (entry.contains("ranges")) {
+            std::vector<std::string> partial{name};
+            for (const auto& range : entry["ranges"]) {
+                std::vector<std::string> next;
+                for (const std::string& p : partial) {
+                    const size_t slot = p.find("%d");
+                    for (int i = range.at(0).get<int>(); i <= range.at(1).get<int>(); ++i)
+                        next.push_back(p.substr(0, slot) + std::to_string(i) + p.substr(slot + 2));
+                }
+                partial = next;
+            }
+            for (size_t i = 0; i < partial.size(); ++i) names.push_back({partial[i], static_cast<int>(i)});
             return names;
         }
         const int from = entry.value("from", 1);
