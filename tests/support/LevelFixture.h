@@ -6,7 +6,8 @@
 // (tools/assets/catalogue.json) as a property list at its own path, with each
 // frame at its catalogue size over a tiny texture, and the loose pictures the
 // play scene loads by file ("Walk1.png", "MovingPlat_1_%d.png", ...), and
-// each catalogue font with the digits, ':' and 'x'. So the sizes that decide
+// each catalogue font with the digits, ':' and 'x', and each skeletal file
+// with its armature (a bare one of the switch's size). So the sizes that decide
 // the rules (the hero's box, the icons' widths) are those of the game's art,
 // without building the asset pack.
 //
@@ -77,6 +78,27 @@ private:
         for (const auto& atlas : catalogue.value("atlases", nlohmann::json::array())) writeAtlas(atlas);
         for (const auto& picture : catalogue.value("pictures", nlohmann::json::array())) writePictures(picture);
         for (const auto& font : catalogue.value("fonts", nlohmann::json::array())) writeFont(font);
+        for (const auto& skeleton : catalogue.value("skeletons", nlohmann::json::array())) writeSkeleton(skeleton);
+    }
+
+    // A skeletal file with the catalogue's armature: one bone, no slot, one
+    // movement played once; its box is the switch's (960 x 1400, standing on
+    // its origin).
+    void writeSkeleton(const nlohmann::json& skeleton) {
+        const std::string name = skeleton.value("name", "");
+        if (name.empty()) return;
+        nlohmann::json armature = {
+            {"name", skeleton.value("armature", "")},
+            {"bounds", {{"x", -480}, {"y", 0}, {"width", 960}, {"height", 1400}}},
+            {"bones", nlohmann::json::array({{{"name", "root"}, {"parent", ""}}})},
+            {"slots", nlohmann::json::array()},
+            {"animations", nlohmann::json::array({{{"name", "Open"}, {"duration", 0.6}, {"loop", false}}})}};
+        const nlohmann::json doc = {{"format", "brambleway-skeleton"}, {"version", 1},
+                                    {"atlases", nlohmann::json::array({skeleton.value("atlas", "")})},
+                                    {"armatures", nlohmann::json::array({armature})}};
+        const std::filesystem::path path = std::filesystem::path(_root) / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << doc.dump();
     }
 
     // A bitmap font of the catalogue's pixel size holding the characters the
