@@ -9,6 +9,7 @@
 
 #include "ActionIcon.h"
 #include "AudioManager.h"
+#include "BramblewayMap.h"
 #include "GameDataLocal.h"
 #include "MainCharacter.h"
 #include "MyContactListener.h"
@@ -542,7 +543,8 @@ void HelloWorld::FinishActionCheckPoint() {
 }
 
 void HelloWorld::ButtonSkipPress(engine::Ref*) {
-    engine::log("HelloWorld: ButtonSkipPress: the world map is not part of this build yet");
+    NativeJava::analytics("MainGame", "Click_Skip_Tutorial");
+    if (engine::Scene* map = BramblewayMap::createScene()) engine::Director::getInstance()->replaceScene(map);
 }
 
 void HelloWorld::onExit() {
@@ -573,4 +575,8 @@ void HelloWorld::onExit() {
     m_leftWall = nullptr;
     m_rightWall = nullptr;
     m_movingPlats.clear();
+    m_cutPiece.reset();
+    m_chains.clear();
+    m_probeBody = m_clawHeadBody = m_anchorBody = m_firstLinkBody = nullptr;
+    m_heroJoint = m_headJoint = m_pinJoint = nullptr;
 }

@@ -105,3 +105,7 @@ bool Helper::CheckCollisonPlatformWithIcon(Platform* platform, ActionIcon* icon,
     icon->dropPlatform = platform;
     return true;
 }
+
+float Helper::CountDistanceForClawAction(float x1, float y1, float x2, float y2) {
+    return std::hypot(x2 - x1, y2 - y1);
+}

@@ -40,6 +40,9 @@ public:
                                        const engine::RefVector<ActionIcon>& icons,
                                        const engine::Vec2& point) const;
 
+    // The claw's measure: the Euclidean distance between two points.
+    static float CountDistanceForClawAction(float x1, float y1, float x2, float y2);
+
     float W() const { return _screenSize.width; }
     float H() const { return _screenSize.height; }
     float ScaleWidth() const { return _scaleWidth; }
