@@ -70,7 +70,20 @@ const std::vector<EnemyKind>& enemyKinds() {
     return kinds;
 }
 const std::vector<ObstacleKind>& obstacleKinds() {
-    static const std::vector<ObstacleKind> kinds = {};
+    static const std::vector<ObstacleKind> kinds = {
+        {-100, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateMine(o.x, o.y); }},
+        {-200, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateHeavyTrap(o.x, o.y); }},
+        {-300, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreatePosionTrap(o.x, o.y); }},
+        {-400, [](HelloWorld& s, const LevelObstacleInfo& o) {
+             if (!o.degreeIsNumber) engine::log("HelloWorld: gun at (%d, %d): Degree is not a number, 0 used", o.x, o.y);
+             s.CreateGunTrap(o.x, o.y, o.degree);
+         }},
+        {-500, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateDoorTrigger(o.x, o.y, o.doorPosX, o.doorPosY); }},
+        {-600, [](HelloWorld& s, const LevelObstacleInfo& o) {
+             s.CreateTeleport(o.x, o.y, o.part2PosX, o.part2PosY, o.symbol);
+         }},
+        {-700, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateSpearTrap(o.x, o.y, o.trapWidth); }},
+    };
     return kinds;
 }
 constexpr int kFirstEnemyType = 1;
