@@ -43,6 +43,7 @@ nlohmann::ordered_json stateJson(const HostState& state) {
         for (const auto& [code, left] : *state.dock) dock[std::to_string(code)] = left;
         j["dock"] = dock;
     }
+    if (state.terrain) j["terrain"] = {{"platforms", state.terrain->platforms}, {"claw", state.terrain->clawPhase}};
     if (state.includeSaved) {
         nlohmann::ordered_json saved = nlohmann::ordered_json::object();
         for (const auto& [key, value] : state.saved) saved[key] = value;
