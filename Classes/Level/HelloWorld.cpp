@@ -9,6 +9,7 @@
 
 #include "ActionIcon.h"
 #include "AudioManager.h"
+#include "BramblewayMap.h"
 #include "GameDataLocal.h"
 #include "MainCharacter.h"
 #include "MyContactListener.h"
@@ -529,7 +530,8 @@ void HelloWorld::FinishActionCheckPoint() {
 }
 
 void HelloWorld::ButtonSkipPress(engine::Ref*) {
-    engine::log("HelloWorld: ButtonSkipPress: the world map is not part of this build yet");
+    NativeJava::analytics("MainGame", "Click_Skip_Tutorial");
+    if (engine::Scene* map = BramblewayMap::createScene()) engine::Director::getInstance()->replaceScene(map);
 }
 
 void HelloWorld::onExit() {

@@ -157,7 +157,8 @@ public:
     // timers wait. A second call before the first fired replaces it.
     void ScheduleCheckResult(float delaySeconds);
     void ScheduleCheckGameOver(float delaySeconds);
-    // Seams for the result and pause screens, which come later: they log.
+    // Add the result board (ResultScene) and the pause board (PauseScene)
+    // over the scene at z-order and tag 2000.
     void ShowResultScreen();
     void ShowPauseScreen(bool fromButton);
     void ButtonPausePress(engine::Ref* sender);
@@ -351,7 +352,10 @@ public:
     // the walking and running speeds kept.
     bool ApplyContactRules();
     bool ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    // The death of a fatal landing, and of every other death the update finds.
     void KillHeroAtLanding();
+    // The hero's centre is below the level's bottom edge or past its ends.
+    bool OutOfTheWorld(const engine::Vec2& heroAt) const;
     void PlaceBodiesAndKeepPace();
     void KeepHeroPace();
     // The dig and drill rules (HelloWorldDig.cpp); false ends the update.

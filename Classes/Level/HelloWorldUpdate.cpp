@@ -93,6 +93,24 @@ bool concerns(const b2Fixture* a, const b2Fixture* b, const Platform* platform, 
     return (a == platform->m_fixture && b == heroFixture) || (b == platform->m_fixture && a == heroFixture);
 }
 
+// The hero stands on the piece's top: his centre is over it and one of his
+// contacts with it pushes him up. A side contact (brushing a wall's face, a
+// corner he walks off) does not count.
+bool standsOnTop(b2Body* heroBody, const engine::Vec2& heroAt, const Platform* platform) {
+    if (!platform->m_fixture || heroAt.x < platform->m_left || heroAt.x > platform->m_right) return false;
+    const b2Body* piece = platform->m_fixture->GetBody();
+    for (b2ContactEdge* edge = heroBody->GetContactList(); edge; edge = edge->next) {
+        b2Contact* contact = edge->contact;
+        if (edge->other != piece || !contact->IsTouching()) continue;
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        // The normal points from fixture A to fixture B.
+        const float up = contact->GetFixtureA()->GetBody() == piece ? manifold.normal.y : -manifold.normal.y;
+        if (up >= 0.5f) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---- the per-frame update ------------------------------------------------
@@ -122,6 +140,11 @@ void HelloWorld::update(float) {
         ++m_deathHandled;
         m_hero->ClearAllStackAction();
         ScheduleCheckGameOver(kGameOverDelay);
+        return;
+    }
+
+    if (!m_hero->isDead && OutOfTheWorld(heroAt)) {
+        KillHeroAtLanding();
         return;
     }
 
@@ -205,9 +228,14 @@ bool HelloWorld::ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Plat
         }
     }
 
-    if (m_edgeFall && platform->m_top < hero->takeOffHeight) {
+    // The umbrella closes when he stands on a top, whatever its height, and
+    // never at a side contact (a wall's face he brushes on the way down).
+    const bool umbrellaLanding = hero->getTag() == HeroState::Umbrella && standsOnTop(m_heroBody, at, platform);
+    const bool lowerLanding = hero->getTag() != HeroState::Umbrella && platform->m_top < hero->takeOffHeight;
+    if (m_edgeFall && (umbrellaLanding || lowerLanding)) {
         hero->landingHeight = platform->m_top;
-        if (hero->getTag() == HeroState::Umbrella) {
+        if (umbrellaLanding) {
+            unschedule(kFallingWithUmbrella);
             m_edgeFall = false;
             m_heroBody->SetGravityScale(kHeroGravityScale);
             hero->setTag(HeroState::Stopped);
@@ -240,7 +268,10 @@ bool HelloWorld::ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Plat
         schedule([this](float dt) { EndOfClimbAction(dt); }, kEndOfClimb);
     }
 
-    if (!platform->m_wall && m_climbAborted) {
+    // A slide back down after a stopped climb ends at the first piece that is
+    // not a wall, or on the top of any piece, a wall's included: he always
+    // walks on with gravity back.
+    if (m_climbAborted && (!platform->m_wall || standsOnTop(m_heroBody, at, platform))) {
         setHeroVelocity(m_heroBody, hero, facingSpeed(hero, kWalkSpeed), 0);
         hero->setTag(HeroState::Walking);
         m_world->SetGravity(kGravity);
@@ -271,6 +302,11 @@ bool HelloWorld::ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Plat
         AnimationForMC();
     }
     return true;
+}
+
+bool HelloWorld::OutOfTheWorld(const engine::Vec2& heroAt) const {
+    // Below the level's bottom edge, or past either end of it.
+    return heroAt.y < 0 || heroAt.x < m_X0 || heroAt.x > m_X0 + 2048.0f + m_extendWidth;
 }
 
 void HelloWorld::KillHeroAtLanding() {
@@ -316,13 +352,15 @@ void HelloWorld::KeepHeroPace() {
         }
     }
     if (tag == HeroState::Running) {
+        // The run is held at its speed both ways: a slope neither slows it
+        // uphill nor speeds it up downhill (an exact run is left to gravity).
         float v = pixelsPerSecond();
-        if (-kRunPixels < v && v < 0) {
+        if (v < 0 && v != -kRunPixels) {
             setHeroVelocity(m_heroBody, hero, -kRunSpeed, 0);
             faceLeft(hero);
         }
         v = pixelsPerSecond();
-        if (0 < v && v < kRunPixels) {
+        if (v > 0 && v != kRunPixels) {
             setHeroVelocity(m_heroBody, hero, kRunSpeed, 0);
             faceRight(hero);
         }

@@ -32,7 +32,7 @@ class Scene;
 namespace host {
 
 struct HeroState {
-    float x = 0, y = 0;    // world-layer points
+    float x = 0, y = 0;    // map points (see mapOrigin)
     float vx = 0, vy = 0;  // metres per second
     int tag = 0;           // the hero's state tag
     bool dead = false;
@@ -68,6 +68,10 @@ struct LevelHooks {
     std::function<engine::Node*(int actionCode)> dockIcon;
     std::function<engine::Node*()> startButton;
     std::function<engine::Node*()> worldLayer;
+    // Where the map's origin lies in the world layer: map points (the map's
+    // own bottom-up pixels, the same on every screen shape) plus this are
+    // world-layer points. Absent: the two are the same.
+    std::function<bool(engine::Vec2& origin)> mapOrigin;
 };
 
 // The one registry of the process.

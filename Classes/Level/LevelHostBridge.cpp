@@ -74,7 +74,7 @@ bool heroState(host::HeroState& state) {
     HelloWorld* level = runningLevel();
     if (!level || !level->getHero()) return false;
     MainCharacter* hero = level->getHero();
-    state.x = hero->getPositionX();
+    state.x = hero->getPositionX() - level->m_X0;
     state.y = hero->getPositionY();
     if (b2Body* body = level->getHeroBody()) {
         state.vx = body->GetLinearVelocity().x;
@@ -127,6 +127,13 @@ engine::Node* worldLayer() {
     return level ? level->getWorldLayer() : nullptr;
 }
 
+bool mapOrigin(engine::Vec2& origin) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    origin = engine::Vec2(level->m_X0, 0);
+    return true;
+}
+
 }  // namespace
 
 void InstallLevelHostHooks() {
@@ -139,4 +146,5 @@ void InstallLevelHostHooks() {
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;
+    hooks.mapOrigin = mapOrigin;
 }

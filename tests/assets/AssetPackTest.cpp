@@ -25,11 +25,15 @@
 #include "LevelBuilder.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCrypto.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeletal/Armature.h"
+#include "engine/skeletal/ArmatureDataManager.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/tmx/TMXLayer.h"
 #include "engine/tmx/TMXObjectGroup.h"
@@ -633,6 +637,25 @@ TEST_F(AssetPack, WritesEveryParticleSystemWithItsTextureInBothForms) {
     }
 }
 
+TEST_F(AssetPack, LoadsEveryParticleSystemThroughTheEngineFromItsTextureFileAndFromItsEmbeddedPicture) {
+    for (const Item& p : catalogue().particles) {
+        SCOPED_TRACE(p.name);
+        engine::ParticleSystem* system = engine::ParticleSystem::create(p.name);
+        ASSERT_NE(system, nullptr);
+        ASSERT_TRUE(system->getConfig().valid) << logText();
+        ASSERT_NE(system->getTexture(), nullptr);
+        for (int frame = 0; frame < 20; ++frame) system->update(1.0f / 60);
+        EXPECT_GT(system->getParticleCount(), 0) << "it emits";
+
+        engine::ParticleConfig embeddedOnly = system->getConfig();
+        embeddedOnly.textureFileName = "no-such-file.png";
+        engine::Texture2D* embedded = engine::ParticleConfig::loadTexture(embeddedOnly, p.name);
+        ASSERT_NE(embedded, nullptr) << logText();
+        EXPECT_EQ(embedded->getPixelsWide(), system->getTexture()->getPixelsWide());
+        EXPECT_EQ(embedded->getPixelsHigh(), system->getTexture()->getPixelsHigh());
+    }
+}
+
 TEST_F(AssetPack, WritesSkeletalFilesWhoseSlotsShowFramesOfTheirOwnAtlases) {
     for (const Item& s : catalogue().skeletons) {
         SCOPED_TRACE(s.name);
@@ -673,6 +696,33 @@ TEST_F(AssetPack, WritesSkeletalFilesWhoseSlotsShowFramesOfTheirOwnAtlases) {
             }
         }
     }
+}
+
+TEST_F(AssetPack, LoadsBothSkeletalFilesThroughTheEngineAndPlaysTheirFirstMovement) {
+    for (const Item& s : catalogue().skeletons) {
+        SCOPED_TRACE(s.name);
+        const std::string name = s.params.value("armature", "");
+        ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(s.name)) << logText();
+        engine::Armature* armature = engine::Armature::create(name);
+        ASSERT_NE(armature, nullptr) << logText();
+        const size_t slots = armature->getArmatureData().slots.size();
+        engine::RenderQueue queue;
+        queue.begin();
+        armature->visit(queue, engine::AffineTransform::IDENTITY);
+        queue.end(nullptr);
+        EXPECT_EQ(queue.stats().quads, static_cast<int>(slots));
+        EXPECT_EQ(queue.stats().drawCalls, 1);  // one atlas, one batch
+
+        armature->getAnimation()->playWithIndex(0, 0, -1);
+        const engine::MovementData& first = armature->getArmatureData().movements.front();
+        for (int frame = 0; frame < 120; ++frame) armature->update(first.duration / 60.0f);
+        // The switch is thrown once; the leaves sway for ever.
+        EXPECT_EQ(armature->getAnimation()->isComplete(), !first.loop);
+        EXPECT_EQ(armature->getAnimation()->isPlaying(), first.loop);
+        engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(s.name);
+        EXPECT_EQ(engine::ArmatureDataManager::getInstance()->getArmatureData(name), nullptr);
+    }
+    EXPECT_EQ(logText(), "");
 }
 
 // ---------------------------------------------------------------- sounds
