@@ -93,6 +93,8 @@ public:
     // A new scene holding a new HelloWorld (null only if the layer failed).
     static engine::Scene* createScene();
     static HelloWorld* create();
+    // Why the last level refused to build (its map cannot be played), or "".
+    static const std::string& LastRefusal() { return s_lastRefusal; }
     bool init() override;
     void onExit() override;
     const char* getTypeName() const override { return "HelloWorld"; }
@@ -110,6 +112,17 @@ public:
     void CreateWalls();
     void CreateHeroBody();
     void CreateObstacles();
+    // One trap or device of the "Obstacle" group at (x, y) (X0 included),
+    // added to the world layer and given what it needs (HelloWorldObstacles.cpp).
+    void CreateMine(int x, int y);
+    void CreateHeavyTrap(int x, int y);
+    void CreatePosionTrap(int x, int y);
+    void CreateGunTrap(int x, int y, float degree);
+    void CreateSpearTrap(int x, int y, float width);
+    void CreateDoorTrigger(int x, int y, float doorX, float doorY);
+    void CreateTeleport(int x, int y, float x2, float y2, int symbol);
+    // Whether a point of the world layer lies on the map.
+    bool IsOnMap(const engine::Vec2& point) const;
     void CreateEnemies();
     // Runs 0.7 s after the hero first stands on a falling platform: releases
     // the first record that is dropped but not yet released.
@@ -478,6 +491,7 @@ protected:
     HelloWorld();
 
 private:
+    static std::string s_lastRefusal;
     // Reads the screen quantities into the members above.
     void ReadScreen();
 };

@@ -210,4 +210,24 @@ TEST_F(DockTest, InTheTutorialWorldEveryDockIconStartsLocked) {
     }
 }
 
+// A count beyond what a dock can hold (or below nothing) is clamped when the
+// map is read, so that the capacity and used-action sums stay far inside an
+// int (ICON_BACK = 2147483647 plus one more icon overflowed them).
+TEST_F(DockTest, IconCountsAreClampedToWhatADockHolds) {
+    testsupport::LogCapture log;
+    ASSERT_NE(loadLevel("icon-counts.tmx"), nullptr);
+    for (size_t i = 1; i < scene_->m_dockIcons.size(); ++i) {
+        ActionIcon* icon = scene_->m_dockIcons.at(i);
+        if (icon->code == 10) {
+            EXPECT_EQ(icon->capacity, 99) << "back";
+        }
+        if (icon->code == 100) {
+            EXPECT_EQ(icon->capacity, 0) << "run";
+        }
+    }
+    EXPECT_TRUE(log.contains("ICON_BACK = 2147483647 read as 99"));
+    EXPECT_TRUE(log.contains("ICON_RUN = -7 read as 0"));
+    EXPECT_EQ(scene_->CountUsedActions(), 0);
+}
+
 }  // namespace
