@@ -35,6 +35,12 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/SystemFontRasterizer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#endif
+
 #ifdef BRAMBLEWAY_HAVE_SDL
 #include "engine/backend/sdl/SdlAudioEngine.h"
 #include "engine/backend/sdl/SdlFontRasterizer.h"
@@ -142,7 +148,10 @@ private:
             std::string text;
             const std::string problem = readScenarioFile(_o.scriptPath, text);
             if (!problem.empty()) return {2, "--script: " + problem};
-            ScenarioParseResult parsed = parseScenario(text);
+            const fs::path folder = fs::path(_o.scriptPath).parent_path();
+            ScenarioParseResult parsed = parseScenario(text, [&folder](const std::string& name, std::string& out) {
+                return readScenarioFile((folder / name).string(), out).empty();
+            });
             if (!parsed.ok()) return {2, "scenario " + _o.scriptPath + " " + parsed.error};
             _scenario = parsed.scenario;
         }
@@ -249,26 +258,82 @@ private:
         }
 
         _nextDue = std::chrono::steady_clock::now();
-        for (_frame = 0;; ++_frame) {
-            if (_o.frames && _frame >= *_o.frames) break;
-            if (!pumpWindow()) break;
-            Failure f = applyCommands();
-            if (f.status) return f;
-            _runner->stepFrame();
-            f = afterFrame();
-            if (f.status) return f;
-            if (director->hasEnded()) {
-                ++_frame;
-                break;
-            }
+#ifdef __EMSCRIPTEN__
+        // The page's frame loop calls us back; this never returns.
+        if (!_o.headless) runInBrowser();
+#endif
+        Failure f;
+        while (runFrame(f)) {
             if (!_o.headless) pace();
-            if (!_o.frames && _o.headless && headlessRunIsOver()) {
-                ++_frame;
-                break;
-            }
         }
+        if (f.status) return f;
         return checkExpectation();
     }
+
+    // Runs frame _frame and counts it; false when the run is over, with the
+    // failure that ended it in `f`, if any.
+    bool runFrame(Failure& f) {
+        if (_o.frames && _frame >= *_o.frames) return false;
+        if (!pumpWindow()) return false;
+        f = applyCommands();
+        if (f.status) return false;
+        _runner->stepFrame();
+        f = afterFrame();
+        if (f.status) return false;
+        long ran = _frame++;
+        if (engine::Director::getInstance()->hasEnded()) return false;
+        return _o.frames || !_o.headless || !headlessRunIsOver(ran);
+    }
+
+#ifdef __EMSCRIPTEN__
+    // In the browser the display's refresh calls frame() (no ASYNCIFY: the
+    // stack unwinds between frames). Each call runs as many of the game's
+    // fixed 1/60 s frames as the time since the last call holds, so a 120 Hz
+    // screen plays at the same speed; a refresh within a tenth of the frame
+    // interval counts as exactly one frame, and after a stall (a hidden tab)
+    // the game goes on instead of rushing to catch up. The level's outcome is
+    // printed when it changes, for the page and its tests.
+    [[noreturn]] void runInBrowser() {
+        _lastCall = emscripten_get_now();
+        emscripten_set_main_loop_arg([](void* run) { static_cast<GameRun*>(run)->browserFrame(); }, this, 0, true);
+        std::abort();  // not reached: the call above unwinds to the page
+    }
+
+    void browserFrame() {
+        double now = emscripten_get_now();
+        double interval = engine::Director::getInstance()->getAnimationInterval() * 1000.0;
+        double elapsed = now - _lastCall;
+        _lastCall = now;
+        if (std::abs(elapsed - interval) < interval * 0.1) elapsed = interval;
+        _behind += elapsed;
+        if (_behind > 4 * interval) _behind = interval;
+        Failure f;
+        while (_behind >= interval) {
+            _behind -= interval;
+            bool goesOn = runFrame(f);
+            reportOutcome();
+            if (goesOn) continue;
+            emscripten_cancel_main_loop();
+            if (f.status == 0) f = checkExpectation();
+            finish();
+            if (!f.message.empty()) std::fprintf(_err, "brambleway: %s\n", f.message.c_str());
+            std::fprintf(_err, "brambleway: the run ended with status %d\n", f.status);
+            return;
+        }
+    }
+
+    void reportOutcome() {
+        LevelOutcome outcome;
+        if (!runningLevelOutcome(outcome)) return;
+        std::string name = outcomeName(outcome);
+        if (name == _reportedOutcome) return;
+        _reportedOutcome = name;
+        nlohmann::ordered_json j;
+        j["frame"] = _frame;
+        j["outcome"] = name;
+        printJsonLine(_out, j);
+    }
+#endif
 
     Failure startLevel() {
         LevelHooks& hooks = levelHooks();
@@ -370,11 +435,14 @@ private:
         }
     }
 
-    bool headlessRunIsOver() const {
-        if (_frame < _scenario.lastActiveFrame()) return false;
+    bool headlessRunIsOver(long frame) const {
+        if (frame < _scenario.lastActiveFrame()) return false;
+        // Lines still to come wait for their screen, though not for ever.
+        if (_next < _scenario.commands.size() && frame < _lastProgress + kLevelFrameCap) return false;
         LevelOutcome outcome;
         if (runningLevelOutcome(outcome)) {
-            return outcome != LevelOutcome::Running || _frame >= _scenario.lastActiveFrame() + kLevelFrameCap;
+            return outcome != LevelOutcome::Running ||
+                   frame >= std::max(_scenario.lastActiveFrame(), _lastProgress) + kLevelFrameCap;
         }
         return true;
     }
@@ -396,7 +464,17 @@ private:
             Failure failure = f();
             if (failure.status) return failure;
         }
-        while (_next < _scenario.commands.size() && _scenario.commands[_next].frame == _frame) {
+        while (_next < _scenario.commands.size()) {
+            const ScenarioCommand& c = _scenario.commands[_next];
+            if (c.segment != _segment) {
+                // The next segment starts once its screen runs.
+                if (runningSceneClass() != _scenario.segmentScenes[c.segment]) break;
+                _segment = c.segment;
+                _segmentStart = _frame;
+                _lastProgress = _frame;
+            }
+            if (_segmentStart + c.frame != _frame) break;
+            _lastProgress = _frame;
             Failure f = apply(_scenario.commands[_next++]);
             if (f.status) return f;
         }
@@ -568,11 +646,14 @@ private:
         GameClock::setSource({});
     }
 
-    const RunOptions& _o;
+    const RunOptions _o;  // a copy: in the browser the run outlives main()
     std::FILE* _out;
     std::FILE* _err;
     Scenario _scenario;
     size_t _next = 0;
+    int _segment = 0;        // the segment whose frames are counting
+    long _segmentStart = 0;  // the run's frame at which it started
+    long _lastProgress = 0;  // the last frame at which a line acted or a segment started
     std::vector<std::pair<long, std::function<Failure()>>> _followUps;
     std::vector<ScenarioCommand> _afterFrame;
     std::string _levelMap;
@@ -580,6 +661,11 @@ private:
     double _advanced = 0;  // seconds added by advance-clock
     bool _inBackground = false;
     std::chrono::steady_clock::time_point _nextDue;
+#ifdef __EMSCRIPTEN__
+    double _lastCall = 0;  // ms
+    double _behind = 0;    // ms of game time owed to the display
+    std::string _reportedOutcome;
+#endif
 
     AppDelegate _app;
     std::unique_ptr<engine::HeadlessRunner> _runner;
@@ -597,6 +683,10 @@ private:
 }  // namespace
 
 int runGame(const RunOptions& options, std::FILE* out, std::FILE* err) {
+#ifdef __EMSCRIPTEN__
+    // The page's frame loop keeps running the game after main() has gone.
+    if (!options.headless) return (new GameRun(options, out, err))->run();
+#endif
     GameRun run(options, out, err);
     return run.run();
 }

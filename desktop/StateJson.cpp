@@ -43,6 +43,7 @@ nlohmann::ordered_json stateJson(const HostState& state) {
         for (const auto& [code, left] : *state.dock) dock[std::to_string(code)] = left;
         j["dock"] = dock;
     }
+    if (state.terrain) j["terrain"] = {{"platforms", state.terrain->platforms}, {"claw", state.terrain->clawPhase}};
     if (state.includeSaved) {
         // The keys come sorted and unique from the map: appended straight to
         // the object's list, since inserting by key searches the whole list

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need.
+# Installs the Debian packages the build and the tests need (the browser
+# build's too: emscripten, node, chromium and its driver).
 # As root it installs what is missing; otherwise it prints the apt-get line and stops.
 set -euo pipefail
 
@@ -13,7 +14,11 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libvorbis-dev libogg-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   openjdk-17-jdk-headless
+  emscripten ninja-build dpkg-dev chromium chromium-driver nodejs
 )
+# The browser build's tests drive chromium from node; node from another source
+# may carry its own npm, which Debian's npm package would clash with.
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

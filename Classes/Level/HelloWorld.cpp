@@ -10,6 +10,7 @@
 
 #include "ActionIcon.h"
 #include "AudioManager.h"
+#include "BramblewayMap.h"
 #include "GameDataLocal.h"
 #include "MainCharacter.h"
 #include "MyContactListener.h"
@@ -69,7 +70,20 @@ const std::vector<EnemyKind>& enemyKinds() {
     return kinds;
 }
 const std::vector<ObstacleKind>& obstacleKinds() {
-    static const std::vector<ObstacleKind> kinds = {};
+    static const std::vector<ObstacleKind> kinds = {
+        {-100, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateMine(o.x, o.y); }},
+        {-200, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateHeavyTrap(o.x, o.y); }},
+        {-300, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreatePosionTrap(o.x, o.y); }},
+        {-400, [](HelloWorld& s, const LevelObstacleInfo& o) {
+             if (!o.degreeIsNumber) engine::log("HelloWorld: gun at (%d, %d): Degree is not a number, 0 used", o.x, o.y);
+             s.CreateGunTrap(o.x, o.y, o.degree);
+         }},
+        {-500, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateDoorTrigger(o.x, o.y, o.doorPosX, o.doorPosY); }},
+        {-600, [](HelloWorld& s, const LevelObstacleInfo& o) {
+             s.CreateTeleport(o.x, o.y, o.part2PosX, o.part2PosY, o.symbol);
+         }},
+        {-700, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateSpearTrap(o.x, o.y, o.trapWidth); }},
+    };
     return kinds;
 }
 constexpr int kFirstEnemyType = 1;
@@ -291,7 +305,8 @@ Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadInde
     piece->m_fixture = body->CreateFixture(&fixture);
 
     if (info.canMove) {
-        piece->setPosition(body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre - 10);
+        piece->setPosition(piece->PicturePosition(
+            Vec2(body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre)));
     }
     m_platforms.pushBack(piece);
     return piece;
@@ -539,7 +554,8 @@ void HelloWorld::FinishActionCheckPoint() {
 }
 
 void HelloWorld::ButtonSkipPress(engine::Ref*) {
-    engine::log("HelloWorld: ButtonSkipPress: the world map is not part of this build yet");
+    NativeJava::analytics("MainGame", "Click_Skip_Tutorial");
+    if (engine::Scene* map = BramblewayMap::createScene()) engine::Director::getInstance()->replaceScene(map);
 }
 
 void HelloWorld::onExit() {
@@ -570,4 +586,8 @@ void HelloWorld::onExit() {
     m_leftWall = nullptr;
     m_rightWall = nullptr;
     m_movingPlats.clear();
+    m_cutPiece.reset();
+    m_chains.clear();
+    m_probeBody = m_clawHeadBody = m_anchorBody = m_firstLinkBody = nullptr;
+    m_heroJoint = m_headJoint = m_pinJoint = nullptr;
 }

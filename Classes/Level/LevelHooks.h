@@ -42,6 +42,14 @@ struct HeroState {
     float scaleX = 1;        // negative when facing left
 };
 
+// What cuts and claws changed: the number of terrain pieces (dig and drill
+// split them) and where a claw is ("none", "probing", "wind-up", "flying",
+// "reeling", "hauling", "pulling back", "finishing").
+struct TerrainState {
+    int platforms = 0;
+    std::string clawPhase;
+};
+
 enum class LevelOutcome { Running, Won, Lost };
 
 struct LevelHooks {
@@ -54,6 +62,7 @@ struct LevelHooks {
     // The outcome of the running level; false when no level runs.
     std::function<bool(LevelOutcome& outcome)> outcome;
     std::function<bool(HeroState& hero)> heroState;
+    std::function<bool(TerrainState& terrain)> terrain;
     // Action code -> icons left in the dock, in dock order.
     std::function<bool(std::vector<std::pair<int, int>>& dock)> dock;
     // The dock icon of an action code, the start board's start button, and the

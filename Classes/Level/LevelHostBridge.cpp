@@ -96,6 +96,14 @@ bool heroState(host::HeroState& state) {
     return true;
 }
 
+bool terrain(host::TerrainState& state) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    state.platforms = static_cast<int>(level->m_platforms.size()) - 1;  // the placeholder left out
+    state.clawPhase = HelloWorld::ClawPhaseName(level->GetClawPhase());
+    return true;
+}
+
 bool dock(std::vector<std::pair<int, int>>& icons) {
     HelloWorld* level = runningLevel();
     if (!level) return false;
@@ -141,6 +149,7 @@ void InstallLevelHostHooks() {
     hooks.refusal = [] { return refusal; };
     hooks.outcome = outcome;
     hooks.heroState = heroState;
+    hooks.terrain = terrain;
     hooks.dock = dock;
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;

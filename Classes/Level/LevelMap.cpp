@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "PlatformOutline.h"
 #include "engine/base/Log.h"
@@ -121,6 +122,12 @@ LevelObstacleInfo LevelMap::ReadObstacle(const ValueMap& object, float x0) {
     info.y = ReadIntProperty(object, "y");
     info.type = ReadIntProperty(object, "Type");
     info.degree = ReadFloatProperty(object, "Degree");
+    if (const Value* degree = find(object, "Degree"); degree && degree->getType() == Value::Type::STRING) {
+        const std::string text = degree->asString();
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        info.degreeIsNumber = end != text.c_str() && *end == '\0';
+    }
     info.doorPosX = ReadFloatProperty(object, "DoorPosX") + x0;
     info.doorPosY = ReadFloatProperty(object, "DoorPosY");
     info.part2PosX = ReadFloatProperty(object, "Part2PosX") + x0;

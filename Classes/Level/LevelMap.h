@@ -84,6 +84,7 @@ struct LevelObstacleInfo {
     int y = 0;
     int type = 0;
     float degree = 0;       // gun trap
+    bool degreeIsNumber = true;  // false when "Degree" is a text that is no number (read as 0)
     float doorPosX = 0;     // door trigger, X0 included
     float doorPosY = 0;
     float part2PosX = 0;    // teleport, X0 included

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/PersistentFolder.h"
 #include "engine/platform/StoreFormat.h"
 
 namespace engine {
@@ -221,6 +222,7 @@ bool UserDefault::save() {
     _goodImage = std::move(text);
     _previousHoldsGoodImage = false;
     _saved = true;
+    persistSaveFolder();
     return true;
 }
 
