@@ -348,7 +348,10 @@ private:
             if (!frames->isSpriteFramesWithFileLoaded(atlas)) frames->addSpriteFramesWithFile(atlas);
         }
         engine::Scene* scene = hooks.createLevelScene(_levelMap, _o.world.value_or(-1), _o.levelId.value_or(-1));
-        if (!scene) return {2, "--level: the map '" + _o.levelPath + "' cannot be played"};
+        if (!scene) {
+            const std::string why = hooks.refusal ? hooks.refusal() : std::string();
+            return {2, "--level: the map '" + _o.levelPath + "' cannot be played" + (why.empty() ? "" : ": " + why)};
+        }
         engine::Director::getInstance()->replaceScene(scene);
         // The switch happens inside this frame; the level's own frames start next.
         _runner->stepFrame();

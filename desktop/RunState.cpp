@@ -38,6 +38,8 @@ HostState currentState(long frame) {
             s.traps = traps;
             s.devices = devices;
         }
+        TerrainState terrain;
+        if (hooks.terrain && hooks.terrain(terrain)) s.terrain = terrain;
     }
     s.saved = decodedSavedIntegers();
     engine::Director* director = engine::Director::getInstance();

@@ -55,6 +55,7 @@ nlohmann::ordered_json stateJson(const HostState& state) {
             devices.push_back({{"kind", d.kind}, {"x", d.x}, {"y", d.y}, {d.kind == "door" ? "open" : "used", d.done}});
         j["devices"] = devices;
     }
+    if (state.terrain) j["terrain"] = {{"platforms", state.terrain->platforms}, {"claw", state.terrain->clawPhase}};
     if (state.includeSaved) {
         // The keys come sorted and unique from the map: appended straight to
         // the object's list, since inserting by key searches the whole list

@@ -92,6 +92,8 @@ public:
     // A new scene holding a new HelloWorld (null only if the layer failed).
     static engine::Scene* createScene();
     static HelloWorld* create();
+    // Why the last level refused to build (its map cannot be played), or "".
+    static const std::string& LastRefusal() { return s_lastRefusal; }
     bool init() override;
     void onExit() override;
     const char* getTypeName() const override { return "HelloWorld"; }
@@ -342,7 +344,6 @@ public:
     // Icons.
     int m_totalCapacity = 0;
     bool m_validDrop = false;
-    bool m_wideTrigger = false;
 
     // ---- members added by the hero's and the icons' files go below ------
 
@@ -392,6 +393,9 @@ public:
     bool CheckItemPutOnCurrentCheckPoint(ActionIcon* icon, Platform* platform);
     // Runs the action function of an icon code.
     void RunIconAction(int code);
+    // Icons lying on falling pieces go down with them (each frame, before
+    // the trigger check).
+    void KeepLyingIconsOnTheirPieces();
     // -- end of icons members
 
     // -- dig and drill (HelloWorldDig.cpp)
@@ -479,6 +483,7 @@ protected:
     HelloWorld();
 
 private:
+    static std::string s_lastRefusal;
     // Reads the screen quantities into the members above.
     void ReadScreen();
 };

@@ -56,14 +56,15 @@ const char* const kHeadPicture = "Arrow1.png";
 const char* const kLinkPicture = "Chain.png";
 const char* const kHookSound = "Sound/khi_claw_ban_trung_tile.ogg";
 
-// A thrown head that has hooked nothing by then never will: the head leaves
-// at 120 m/s on both axes (170 m/s) and the chain holds it to its length, two
-// anchors of 0.2 m a link, so the chain is taut within its length / 170 m/s
-// (a full chain of 19 links: 7.6 m in under 0.05 s). Gravity then swings a
-// taut chain down in well under a second. Twenty times the taut time, and
-// never less than 0.5 s, is a flight that ended without a hook.
-constexpr float kTautTimeMargin = 20.0f;
-constexpr float kShortestFlight = 0.5f;
+// A thrown head that has hooked nothing when its chain is taut has missed.
+// The head leaves faster than Box2D lets a body move (2 m a step, 120 m/s),
+// and the chain is as long as the probe's measure (13 pixels a link, two
+// anchors of 0.2 m each), so the chain is taut when the head has flown its
+// length at 120 m/s: under 0.07 s for a full chain of 19 links. Twice that
+// flight, and never less than 0.1 s, ends a flight without a hook; longer,
+// and the flying chain starts to drag the hero along.
+constexpr float kFlightMargin = 2.0f;
+constexpr float kShortestFlight = 0.1f;
 
 const char* const kCreateChain = "CreateChain";
 const char* const kReel = "ChangeLinkerOfEachChain";
@@ -195,6 +196,12 @@ void HelloWorld::ClawContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platf
         pin.upperTranslation = 0;
         pin.collideConnected = true;
         m_pinJoint = m_world->CreateJoint(&pin);
+        // The head's fixture has no density, so its body has no mass: it
+        // flies at its throw speed whatever pulls on it, and neither the pin
+        // nor the platform can stop it. Hooked, it stops where it struck and
+        // holds the chain there like the platform itself.
+        m_clawHeadBody->SetLinearVelocity(b2Vec2_zero);
+        m_clawHeadBody->SetAngularVelocity(0);
         schedule([this](float dt) { ChangeLinkerOfEachChain(dt); }, kReelSeconds, kReel);
         m_hooked = true;
         m_chainFlying = false;
@@ -252,10 +259,10 @@ void HelloWorld::CreateChain(float) {
     m_clawPhase = ClawPhase::Flying;
 
     const float chainMetres = static_cast<float>(m_chains.size() + 1) * (kLinkAnchorA.y - kLinkAnchorB.y);
-    const float tautSeconds = chainMetres / (kHeadSpeed * std::sqrt(2.0f));
+    const float tautSeconds = chainMetres / (b2_maxTranslation / kStepSeconds);
     scheduleOnce([this](float) {
         if (m_chainFlying && !m_hooked) StartChainPullBack();
-    }, std::fmax(kShortestFlight, kTautTimeMargin * tautSeconds), kHeadTimeOut);
+    }, std::fmax(kShortestFlight, kFlightMargin * tautSeconds), kHeadTimeOut);
 }
 
 b2Joint* HelloWorld::CreateChainJoint(b2Body* a, b2Body* b, const b2Vec2& anchorA, const b2Vec2& anchorB,
