@@ -100,13 +100,30 @@ private:
         std::ofstream(path) << text;
     }
 
-    // Expands "Walk%d.png" over from..to; a name without %d stands alone.
+    // Expands "Walk%d.png" over from..to, and "Water_%d_%d.png" over its two
+    // "ranges"; a name without %d stands alone. The number is the position
+    // in the family.
     static std::vector<std::pair<std::string, int>> expand(const nlohmann::json& entry) {
-        const std::string name = entry.value("name", "");
+        std::string name = entry.value("name", "");
+        for (size_t at; (at = name.find("%i")) != std::string::npos;) name.replace(at, 2, "%d");
         std::vector<std::pair<std::string, int>> names;
         const size_t at = name.find("%d");
         if (at == std::string::npos) {
             names.push_back({name, 0});
+            return names;
+        }
+        if (entry.contains("ranges")) {
+            const auto& r = entry["ranges"];
+            const size_t second = name.find("%d", at + 2);
+            if (r.size() != 2 || second == std::string::npos) return names;
+            int index = 0;
+            for (int i = r[0][0].get<int>(); i <= r[0][1].get<int>(); ++i) {
+                for (int j = r[1][0].get<int>(); j <= r[1][1].get<int>(); ++j) {
+                    names.push_back({name.substr(0, at) + std::to_string(i) + name.substr(at + 2, second - at - 2) +
+                                         std::to_string(j) + name.substr(second + 2),
+                                     index++});
+                }
+            }
             return names;
         }
         const int from = entry.value("from", 1);
