@@ -33,6 +33,8 @@ HostState currentState(long frame) {
                                data->GetUsedActions(), data->GetLimitAction(), data->GetLimitTime()};
         std::vector<std::pair<int, int>> dock;
         if (hooks.dock && hooks.dock(dock)) s.dock = dock;
+        TerrainState terrain;
+        if (hooks.terrain && hooks.terrain(terrain)) s.terrain = terrain;
     }
     s.saved = decodedSavedIntegers();
     engine::Director* director = engine::Director::getInstance();

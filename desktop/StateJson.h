@@ -7,6 +7,7 @@
 //    "hero": {"x", "y", "vx", "vy", "tag", "dead", "shielded", "can_take_icon", "stack", "scale_x"},
 //    "level": {"world", "level", "time_second", "used_actions", "limit_action", "limit_time"},
 //    "dock": {"20": 3, ...},
+//    "terrain": {"platforms": N, "claw": "none"},
 //    "saved": {"gold": 1000, ...},
 //    "render": {"draw_calls", "quads", "textures"}}
 #pragma once
@@ -40,6 +41,7 @@ struct HostState {
     std::optional<HeroState> hero;
     std::optional<LevelFigures> level;
     std::optional<std::vector<std::pair<int, int>>> dock;
+    std::optional<TerrainState> terrain;
     std::map<std::string, int> saved;
     bool includeSaved = true;  // the trace leaves it out
     std::optional<RenderFigures> render;
