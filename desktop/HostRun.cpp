@@ -260,6 +260,7 @@ private:
     // the game goes on instead of rushing to catch up. The level's outcome is
     // printed when it changes, for the page and its tests.
     [[noreturn]] void runInBrowser() {
+        pageRun() = this;
         _lastCall = emscripten_get_now();
         emscripten_set_main_loop_arg([](void* run) { static_cast<GameRun*>(run)->browserFrame(); }, this, 0, true);
         std::abort();  // not reached: the call above unwinds to the page
@@ -288,6 +289,15 @@ private:
         }
     }
 
+public:
+    // The run the page's frame loop drives.
+    static GameRun*& pageRun() {
+        static GameRun* run = nullptr;
+        return run;
+    }
+    long framesRun() const { return _frame; }
+
+private:
     void reportOutcome() {
         LevelOutcome outcome;
         if (!runningLevelOutcome(outcome)) return;
@@ -640,6 +650,14 @@ private:
 };
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The frames the page's game has run (-1 before it runs), for the page and
+// its tests: Module._brambleway_frames().
+extern "C" EMSCRIPTEN_KEEPALIVE long brambleway_frames() {
+    return GameRun::pageRun() ? GameRun::pageRun()->framesRun() : -1;
+}
+#endif
 
 int runGame(const RunOptions& options, std::FILE* out, std::FILE* err) {
 #ifdef __EMSCRIPTEN__
