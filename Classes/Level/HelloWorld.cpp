@@ -231,7 +231,15 @@ void HelloWorld::CreateLevel() {
     m_view.extendWidth = static_cast<float>(m_levelMap.globals.extendWidth);
     m_view.extendHeight = static_cast<float>(m_levelMap.globals.extendHeight);
     right->setPosition(m_view.LevelRight() - 5, 0);
-    dim->setContentSize(engine::Size(std::max(m_view.Right(), m_screenSize.width), std::max(m_view.Top(), m_screenSize.height)));
+    // On a screen wider than the border art, or a level taller than it, the
+    // art is stretched to fill the margin beside the level.
+    for (engine::Sprite* border : {left, right}) {
+        const engine::Size art = border->getContentSize();
+        if (art.width <= 0 || art.height <= 0) continue;
+        border->setScaleX(std::max(1.0f, (m_view.Margin(1) + 5) / art.width));
+        border->setScaleY(std::max(1.0f, m_view.Top() / art.height));
+    }
+    dim->setContentSize(engine::Size(m_view.ShownRight(1), std::max(m_view.Top(), m_screenSize.height)));
 
     m_hudLayer = engine::Layer::create();
     addChild(m_hudLayer, kZHudLayer);
