@@ -33,6 +33,11 @@ HostState currentState(long frame) {
                                data->GetUsedActions(), data->GetLimitAction(), data->GetLimitTime()};
         std::vector<std::pair<int, int>> dock;
         if (hooks.dock && hooks.dock(dock)) s.dock = dock;
+        std::vector<ObstacleState> traps, devices;
+        if (hooks.obstacles && hooks.obstacles(traps, devices)) {
+            s.traps = traps;
+            s.devices = devices;
+        }
         TerrainState terrain;
         if (hooks.terrain && hooks.terrain(terrain)) s.terrain = terrain;
     }

@@ -41,6 +41,8 @@ struct HostState {
     std::optional<HeroState> hero;
     std::optional<LevelFigures> level;
     std::optional<std::vector<std::pair<int, int>>> dock;
+    std::optional<std::vector<ObstacleState>> traps;
+    std::optional<std::vector<ObstacleState>> devices;
     std::optional<TerrainState> terrain;
     std::map<std::string, int> saved;
     bool includeSaved = true;  // the trace leaves it out

@@ -3,6 +3,8 @@
 // the level-name banner, and letting all of it go when the scene leaves.
 #include "HelloWorld.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "MyContactListener.h"
 #include "NativeJava.h"
 #include "Platform.h"
+#include "PlatformOutline.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -68,7 +71,20 @@ const std::vector<EnemyKind>& enemyKinds() {
     return kinds;
 }
 const std::vector<ObstacleKind>& obstacleKinds() {
-    static const std::vector<ObstacleKind> kinds = {};
+    static const std::vector<ObstacleKind> kinds = {
+        {-100, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateMine(o.x, o.y); }},
+        {-200, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateHeavyTrap(o.x, o.y); }},
+        {-300, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreatePosionTrap(o.x, o.y); }},
+        {-400, [](HelloWorld& s, const LevelObstacleInfo& o) {
+             if (!o.degreeIsNumber) engine::log("HelloWorld: gun at (%d, %d): Degree is not a number, 0 used", o.x, o.y);
+             s.CreateGunTrap(o.x, o.y, o.degree);
+         }},
+        {-500, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateDoorTrigger(o.x, o.y, o.doorPosX, o.doorPosY); }},
+        {-600, [](HelloWorld& s, const LevelObstacleInfo& o) {
+             s.CreateTeleport(o.x, o.y, o.part2PosX, o.part2PosY, o.symbol);
+         }},
+        {-700, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateSpearTrap(o.x, o.y, o.trapWidth); }},
+    };
     return kinds;
 }
 constexpr int kFirstEnemyType = 1;
@@ -98,6 +114,8 @@ std::string formatInt(const char* format, int value) {
 }
 
 }  // namespace
+
+std::string HelloWorld::s_lastRefusal;
 
 engine::Scene* HelloWorld::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -147,11 +165,19 @@ bool HelloWorld::init() {
     GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
     m_worldID = data->GetWorldID();
     m_levelID = data->GetLevelID();
+    ReadScreen();
+    CreateLevel();
+    // A map that cannot be played is refused before anything starts: the
+    // screen that asked for it stays (ScreenFlow logs that), the host exits.
+    s_lastRefusal = m_levelMap.UnplayableReason();
+    if (!s_lastRefusal.empty()) {
+        engine::log("HelloWorld: level map \"%s\" cannot be played: %s", data->GetCurrentLevel().c_str(),
+                    s_lastRefusal.c_str());
+        return false;
+    }
     for (const WorldMusic& music : kWorldMusic) {
         if (music.worldID == m_worldID) AudioManager::playMusic(music.file, true);
     }
-    ReadScreen();
-    CreateLevel();
     CreateGame();
     CreateUI();
     CreateGameScene();
@@ -165,7 +191,9 @@ bool HelloWorld::init() {
 
 void HelloWorld::ReadScreen() {
     m_screenSize = engine::Director::getInstance()->getWinSize();
-    m_X0 = std::fabs(2048.0f - m_screenSize.width) / 2;
+    m_X0 = LevelView::CentringOffset(m_screenSize.width);
+    m_view.W = m_screenSize.width;
+    m_view.H = m_screenSize.height;
     m_scaleWidth = m_screenSize.width / 1920.0f;
     m_scaleHeight = m_screenSize.height / 1280.0f;
 }
@@ -183,10 +211,10 @@ void HelloWorld::CreateLevel() {
     m_worldLayer->addChild(left, 0);
     engine::Sprite* right = frameSprite(formatInt("Border_World_%d_R.png", borderWorld));
     right->setAnchorPoint(Vec2(0, 0));
-    right->setPosition(m_screenSize.width - (m_X0 + 5), 0);
     m_worldLayer->addChild(right, 0);
-    m_worldLayer->addChild(
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, 30), m_screenSize.width, m_screenSize.height), 0);
+    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 30), m_screenSize.width,
+                                                         m_screenSize.height);
+    m_worldLayer->addChild(dim, 0);
 
     const std::string& path = GameDataLocal::sharedGameDataLocal()->GetCurrentLevel();
     m_tileMap = engine::TMXTiledMap::create(path);
@@ -197,6 +225,13 @@ void HelloWorld::CreateLevel() {
         engine::log("HelloWorld: level map \"%s\" could not be read; the level is empty", path.c_str());
     }
     m_levelMap.load(m_tileMap, m_X0, m_worldID);
+
+    // The right border stands at the level's true right end, the extension
+    // included, and the dim covers all the view can show.
+    m_view.extendWidth = static_cast<float>(m_levelMap.globals.extendWidth);
+    m_view.extendHeight = static_cast<float>(m_levelMap.globals.extendHeight);
+    right->setPosition(m_view.LevelRight() - 5, 0);
+    dim->setContentSize(engine::Size(std::max(m_view.Right(), m_screenSize.width), std::max(m_view.Top(), m_screenSize.height)));
 
     m_hudLayer = engine::Layer::create();
     addChild(m_hudLayer, kZHudLayer);
@@ -263,12 +298,10 @@ Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadInde
     def.position.Set(info.originX / kPixelsPerMetre, info.originY / kPixelsPerMetre);
     b2Body* body = m_world->CreateBody(&def);
 
-    b2Vec2 outline[4];
-    for (int i = 0; i < 4; ++i) {
-        outline[i].Set(info.points[i].x / kPixelsPerMetre, -info.points[i].y / kPixelsPerMetre);
-    }
+    // The same floats the map check validated (PlatformOutline).
+    const std::array<b2Vec2, 4> outline = PlatformOutline::InMetres(info.points);
     b2PolygonShape shape;
-    shape.Set(outline, 4);
+    shape.Set(outline.data(), 4);
     b2FixtureDef fixture;
     fixture.shape = &shape;
     fixture.density = 100;
@@ -282,7 +315,8 @@ Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadInde
     piece->m_fixture = body->CreateFixture(&fixture);
 
     if (info.canMove) {
-        piece->setPosition(body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre - 10);
+        piece->setPosition(piece->PicturePosition(
+            Vec2(body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre)));
     }
     m_platforms.pushBack(piece);
     return piece;
@@ -314,8 +348,9 @@ void HelloWorld::CreatePinningJoints() {
 
 void HelloWorld::CreateWalls() {
     const float halfHeight = (m_extendHeight + m_screenSize.height) / 2;
-    const float centresX[] = {(m_X0 - 16) / kPixelsPerMetre,
-                              (m_extendWidth + m_screenSize.width - m_X0 + 16) / kPixelsPerMetre};
+    // Just outside the level's true ends, on every screen shape.
+    const float centresX[] = {(m_view.LevelLeft() - 16) / kPixelsPerMetre,
+                              (m_view.LevelRight() + 16) / kPixelsPerMetre};
     b2Body** walls[] = {&m_leftWall, &m_rightWall};
     for (int i = 0; i < 2; ++i) {
         b2BodyDef def;
@@ -414,8 +449,6 @@ void HelloWorld::CreateGameScene() {
     m_extendWidth = globals.extendWidth;
     m_extendHeight = globals.extendHeight;
     m_startPosition = globals.startPosition;
-    m_viewRight = 2048.0f - m_extendWidth;
-    m_viewTop = 1536.0f - m_extendHeight;
     GameDataLocal::sharedGameDataLocal()->SetLimitAction(globals.limitAction);
     GameDataLocal::sharedGameDataLocal()->SetLimitTime(globals.limitTime);
 

@@ -39,6 +39,7 @@
 #include "CutOutline.h"
 #include "Helper.h"
 #include "LevelMap.h"
+#include "LevelView.h"
 #include "MovingPlat.h"
 
 namespace engine {
@@ -92,6 +93,8 @@ public:
     // A new scene holding a new HelloWorld (null only if the layer failed).
     static engine::Scene* createScene();
     static HelloWorld* create();
+    // Why the last level refused to build (its map cannot be played), or "".
+    static const std::string& LastRefusal() { return s_lastRefusal; }
     bool init() override;
     void onExit() override;
     const char* getTypeName() const override { return "HelloWorld"; }
@@ -109,6 +112,17 @@ public:
     void CreateWalls();
     void CreateHeroBody();
     void CreateObstacles();
+    // One trap or device of the "Obstacle" group at (x, y) (X0 included),
+    // added to the world layer and given what it needs (HelloWorldObstacles.cpp).
+    void CreateMine(int x, int y);
+    void CreateHeavyTrap(int x, int y);
+    void CreatePosionTrap(int x, int y);
+    void CreateGunTrap(int x, int y, float degree);
+    void CreateSpearTrap(int x, int y, float width);
+    void CreateDoorTrigger(int x, int y, float doorX, float doorY);
+    void CreateTeleport(int x, int y, float x2, float y2, int symbol);
+    // Whether a point of the world layer lies on the map.
+    bool IsOnMap(const engine::Vec2& point) const;
     void CreateEnemies();
     // Runs 0.7 s after the hero first stands on a falling platform: releases
     // the first record that is dropped but not yet released.
@@ -132,10 +146,15 @@ public:
     void ScrollingEffect(float dt);
     // One pinch step with the two active touches.
     void PinchZoom(engine::Touch* first, engine::Touch* second);
+    // The start move: to the level's start corner at 2x, moved on just
+    // enough to show the hero and the ground ahead of him.
     void MoveBackgroundToMCPosition();
-    // The world-layer position clamped to the view bounds at the current zoom,
-    // in the order x upper, y upper, y lower, x lower. `panning` applies the
-    // world-0 upper y bound.
+    // A pan or a pinch during the start move ends it where it is: the
+    // player has the view.
+    void EndStartMove();
+    // The world-layer position clamped to the view bounds at the layer's
+    // scale now, in the order x upper, y upper, y lower, x lower. `panning`
+    // applies the world-0 upper y bound.
     engine::Vec2 ClampViewPosition(const engine::Vec2& position, bool panning) const;
 
     // ---- start board, clock, outcome, pause, shield (HelloWorldOutcome.cpp)
@@ -239,7 +258,7 @@ public:
 
     // Screen quantities, read once in init().
     engine::Size m_screenSize;   // W x H, design pixels
-    float m_X0 = 0;              // centring offset |2048 - W| / 2
+    float m_X0 = 0;              // centring offset: (W - 2048) / 2 on a wider screen, else 0
     float m_scaleWidth = 1;      // W / 1920
     float m_scaleHeight = 1;     // H / 1280
     int m_worldID = 0;
@@ -254,8 +273,8 @@ public:
     int m_extendWidth = 0;
     int m_extendHeight = 0;
     int m_startPosition = 0;
-    float m_viewRight = 2048;    // 2048 - ExtendWidth
-    float m_viewTop = 1536;      // 1536 - ExtendHeight
+    // The view's geometry for this screen and level (LevelView.h).
+    LevelView m_view;
 
     // Nodes (owned by the node tree).
     engine::Layer* m_worldLayer = nullptr;
@@ -331,7 +350,6 @@ public:
     // Icons.
     int m_totalCapacity = 0;
     bool m_validDrop = false;
-    bool m_wideTrigger = false;
 
     // ---- members added by the hero's and the icons' files go below ------
 
@@ -365,6 +383,8 @@ public:
     // -- icons (HelloWorldIcons.cpp)
     // The placement geometry, made for this scene's screen in CreateUI.
     Helper m_iconHelper;
+    // A dock icon's x for its spacing k (a fraction of H).
+    float DockIconX(float k) const;
     // A touch's location in world-layer coordinates.
     engine::Vec2 ToWorldLayer(engine::Touch* touch) const;
     // Touch began on the dock: takes an icon of the kind under `screenPoint`
@@ -381,6 +401,9 @@ public:
     bool CheckItemPutOnCurrentCheckPoint(ActionIcon* icon, Platform* platform);
     // Runs the action function of an icon code.
     void RunIconAction(int code);
+    // Icons lying on falling pieces go down with them (each frame, before
+    // the trigger check).
+    void KeepLyingIconsOnTheirPieces();
     // -- end of icons members
 
     // -- dig and drill (HelloWorldDig.cpp)
@@ -468,6 +491,7 @@ protected:
     HelloWorld();
 
 private:
+    static std::string s_lastRefusal;
     // Reads the screen quantities into the members above.
     void ReadScreen();
 };

@@ -29,7 +29,6 @@ constexpr float kRunPixels = 150.0f;
 constexpr float kFatalFallSpeed = -18.5f;
 constexpr float kGoalReachPixels = 20.0f;
 constexpr float kHeroLabelAbove = 70.0f;
-constexpr float kFallingPictureBelow = 10.0f;
 constexpr float kRadiansToClockwiseDegrees = -57.29578f;
 constexpr int kChainTag = 100;           // claw head and chain links turn with their bodies
 constexpr float kJumpSideImpulse = 70.0f;
@@ -152,7 +151,7 @@ void HelloWorld::update(float) {
         Platform* platform = m_platforms.at(i);
         if (!platform->m_falling || !platform->m_fixture) continue;
         const b2Vec2 at = platform->m_fixture->GetBody()->GetPosition();
-        platform->setPosition(at.x * kPixelsPerMetre, at.y * kPixelsPerMetre - kFallingPictureBelow);
+        platform->setPosition(platform->PicturePosition(engine::Vec2(at.x * kPixelsPerMetre, at.y * kPixelsPerMetre)));
     }
 
     if (m_hero->getTag() == HeroState::Dead) {
@@ -168,6 +167,7 @@ void HelloWorld::update(float) {
 
     PlaceBodiesAndKeepPace();
     CheckCollision();
+    KeepLyingIconsOnTheirPieces();
     CheckAndRunAction(0);
 }
 
@@ -306,7 +306,7 @@ bool HelloWorld::ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Plat
 
 bool HelloWorld::OutOfTheWorld(const engine::Vec2& heroAt) const {
     // Below the level's bottom edge, or past either end of it.
-    return heroAt.y < 0 || heroAt.x < m_X0 || heroAt.x > m_X0 + 2048.0f + m_extendWidth;
+    return heroAt.y < 0 || heroAt.x < m_view.LevelLeft() || heroAt.x > m_view.LevelRight();
 }
 
 void HelloWorld::KillHeroAtLanding() {

@@ -42,6 +42,14 @@ struct HeroState {
     float scaleX = 1;        // negative when facing left
 };
 
+// A trap or device of the running level, at its map point.
+struct ObstacleState {
+    std::string kind;   // traps: "mine", "heavy", "poison", "gun", "spear"; devices: "teleport", "door"
+    float x = 0, y = 0;  // map points: the object's position (a teleport's first portal, a door's switch)
+    std::string state;  // traps: "armed", "spraying" (poison), "exploded" (mine), "killed" (has killed the hero)
+    bool done = false;  // devices: the teleport is used, the door is open
+};
+
 // What cuts and claws changed: the number of terrain pieces (dig and drill
 // split them) and where a claw is ("none", "probing", "wind-up", "flying",
 // "reeling", "hauling", "pulling back", "finishing").
@@ -57,6 +65,8 @@ struct LevelHooks {
     // file path), world and level ids as the level select would set them
     // (-1: not given, the game picks). Null when the map cannot be played.
     std::function<engine::Scene*(const std::string& mapPath, int world, int levelId)> createLevelScene;
+    // Why the last createLevelScene answered null ("it has no BeginPoint").
+    std::function<std::string()> refusal;
     // The outcome of the running level; false when no level runs.
     std::function<bool(LevelOutcome& outcome)> outcome;
     std::function<bool(HeroState& hero)> heroState;
@@ -72,6 +82,8 @@ struct LevelHooks {
     // own bottom-up pixels, the same on every screen shape) plus this are
     // world-layer points. Absent: the two are the same.
     std::function<bool(engine::Vec2& origin)> mapOrigin;
+    // The traps and the devices of the running level, in map order.
+    std::function<bool(std::vector<ObstacleState>& traps, std::vector<ObstacleState>& devices)> obstacles;
 };
 
 // The one registry of the process.

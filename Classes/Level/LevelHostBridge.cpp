@@ -8,11 +8,18 @@
 #include <string>
 
 #include "ActionIcon.h"
+#include "DoorTrigger.h"
 #include "GameDataLocal.h"
+#include "GunTrap.h"
+#include "HeavyTrap.h"
 #include "HelloWorld.h"
 #include "LevelFiles.h"
-#include "MainCharacter.h"
 #include "LevelHooks.h"
+#include "MainCharacter.h"
+#include "Mine.h"
+#include "PoisonTrap.h"
+#include "SpearTrap.h"
+#include "Teleport.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -42,9 +49,14 @@ bool idsFromFileName(const std::string& path, int& world, int& level) {
     return world >= 0;
 }
 
+// Why the last level scene could not be made.
+std::string refusal;
+
 engine::Scene* createLevelScene(const std::string& mapPath, int world, int levelId) {
+    refusal.clear();
     if (engine::FileUtils::getInstance()->fullPathForFilename(mapPath).empty()) {
         engine::log("LevelHostBridge: no readable map \"%s\"", mapPath.c_str());
+        refusal = "no readable map";
         return nullptr;
     }
     int nameWorld = 1;
@@ -54,7 +66,9 @@ engine::Scene* createLevelScene(const std::string& mapPath, int world, int level
     data->SetCurrentLevel(mapPath);
     data->SetWorldID(world >= 0 ? world : nameWorld);
     data->SetLevelID(levelId >= 0 ? levelId : nameLevel);
-    return HelloWorld::createScene();
+    engine::Scene* scene = HelloWorld::createScene();
+    if (!scene) refusal = HelloWorld::LastRefusal();
+    return scene;
 }
 
 bool outcome(host::LevelOutcome& result) {
@@ -134,11 +148,53 @@ bool mapOrigin(engine::Vec2& origin) {
     return true;
 }
 
+// What the JSON state shows of each trap and device.
+bool obstacles(std::vector<host::ObstacleState>& traps, std::vector<host::ObstacleState>& devices) {
+    HelloWorld* level = runningLevel();
+    if (!level || !level->getWorldLayer()) return false;
+    traps.clear();
+    devices.clear();
+    for (engine::Node* child : level->getWorldLayer()->getChildren()) {
+        host::ObstacleState o;
+        o.x = child->getPositionX() - level->m_X0;
+        o.y = child->getPositionY();
+        o.state = "armed";
+        if (auto* mine = dynamic_cast<Mine*>(child)) {
+            o.kind = "mine";
+            if (mine->HasExploded()) o.state = "exploded";
+        } else if (auto* heavy = dynamic_cast<HeavyTrap*>(child)) {
+            o.kind = "heavy";
+            if (heavy->HasKilled()) o.state = "killed";
+        } else if (auto* poison = dynamic_cast<PoisonTrap*>(child)) {
+            o.kind = "poison";
+            if (poison->IsSpraying()) o.state = "spraying";
+            if (poison->HasKilled()) o.state = "killed";
+        } else if (auto* gun = dynamic_cast<GunTrap*>(child)) {
+            o.kind = "gun";
+            if (gun->HasKilled()) o.state = "killed";
+        } else if (auto* spear = dynamic_cast<SpearTrap*>(child)) {
+            o.kind = "spear";
+            if (spear->HasKilled()) o.state = "killed";
+        } else if (auto* teleport = dynamic_cast<Teleport*>(child)) {
+            o.kind = "teleport";
+            o.done = teleport->IsUsed();
+        } else if (auto* door = dynamic_cast<DoorTrigger*>(child)) {
+            o.kind = "door";
+            o.done = door->IsOpen();
+        } else {
+            continue;
+        }
+        (o.kind == "teleport" || o.kind == "door" ? devices : traps).push_back(o);
+    }
+    return true;
+}
+
 }  // namespace
 
 void InstallLevelHostHooks() {
     host::LevelHooks& hooks = host::levelHooks();
     hooks.createLevelScene = createLevelScene;
+    hooks.refusal = [] { return refusal; };
     hooks.outcome = outcome;
     hooks.heroState = heroState;
     hooks.terrain = terrain;
@@ -147,4 +203,5 @@ void InstallLevelHostHooks() {
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;
     hooks.mapOrigin = mapOrigin;
+    hooks.obstacles = obstacles;
 }

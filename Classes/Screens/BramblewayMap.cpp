@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AudioManager.h"
+#include "CreateButton.h"
 #include "GameDataLocal.h"
 #include "HelloWorld.h"
 #include "LevelFiles.h"
@@ -94,8 +95,8 @@ bool BramblewayMap::init() {
     AddFirstCloud();
     schedule([this](float dt) { AddClouds(dt); }, 3.0f, "BramblewayMap::AddClouds");
 
-    engine::MenuItemSprite* home =
-        ScreenArt::FrameButton("PauseUI_Home.png", 0.95f, [this](engine::Ref* sender) { HomeButtonCallBack(sender); });
+    engine::MenuItemSprite* home = CreateButton::createButtonTap(
+        "PauseUI_Home.png", [this](engine::Ref* sender) { HomeButtonCallBack(sender); }, 0.95f);
     home->setPosition(0.05f * m_winSize.width, 0.93f * m_winSize.height);
     engine::Menu* menu = engine::Menu::create(home, nullptr);
     menu->setPosition(0, 0);

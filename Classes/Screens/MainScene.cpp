@@ -9,7 +9,9 @@
 #include "BramblewayMap.h"
 #include "GameDataLocal.h"
 #include "GlobalState.h"
+#include "SceneQuitGame.h"
 #include "ScreenArt.h"
+#include "CreateButton.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -18,6 +20,7 @@
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/skeletal/ArmatureDataManager.h"
 
 using engine::Vec2;
 
@@ -35,8 +38,6 @@ const char* const kMenuAtlases[] = {
 constexpr const char* kTutorialAtlas = "Tutorial/Tutorial.plist";
 constexpr const char* kMenuMusic = "Sound/music_menu.ogg";
 constexpr const char* kClickSound = "Sound/sound_btn_click.ogg";
-constexpr int kQuitDialogZ = 200000;
-constexpr int kPopupZ = 2001;
 
 }  // namespace
 
@@ -95,6 +96,7 @@ bool MainScene::init() {
 void MainScene::onExit() {
     m_letters.clear();
     engine::Layer::onExit();
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kLeafFile);
 }
 
 void MainScene::createScenery() {
@@ -164,7 +166,7 @@ void MainScene::createButtons() {
     addChild(playMenu, 3);
 
     const Vec2 settingAt(0.94f * w, 0.078f * h);
-    m_setting = ScreenArt::FrameButton("SettingButton_1.png", 0.95f, handler);
+    m_setting = CreateButton::createButtonTap("SettingButton_1.png", handler);
     m_setting->setPosition(settingAt);
     m_setting->setTag(kTagSetting);
     m_settingMenu = engine::Menu::create();
@@ -175,7 +177,7 @@ void MainScene::createButtons() {
     m_gear->setPosition(settingAt);
     addChild(m_gear, 3);
 
-    engine::MenuItemSprite* more = ScreenArt::FrameButton("MoreGame.png", 0.95f, handler);
+    engine::MenuItemSprite* more = CreateButton::createButtonTap("MoreGame.png", handler);
     more->setPosition(0.058f * w, 0.078f * h);
     more->setTag(kTagMoreGames);
     engine::Menu* moreMenu = engine::Menu::create(more, nullptr);
@@ -192,7 +194,7 @@ void MainScene::createButtons() {
 
 engine::MenuItemSprite* MainScene::fanButton(const char* frame, int tag) {
     engine::MenuItemSprite* item =
-        ScreenArt::FrameButton(frame, 0.95f, [this](engine::Ref* sender) { ButtonPlayCallBack(sender); });
+        CreateButton::createButtonTap(frame, [this](engine::Ref* sender) { ButtonPlayCallBack(sender); });
     item->setPosition(m_setting->getPosition());
     item->setTag(tag);
     m_settingMenu->addChild(item, 2);
@@ -200,11 +202,7 @@ engine::MenuItemSprite* MainScene::fanButton(const char* frame, int tag) {
 }
 
 engine::MenuItemToggle* MainScene::fanToggle(const char* onFrame, const char* offFrame, int tag, bool on) {
-    auto still = [](const char* frame) {
-        return engine::MenuItemSprite::create(ScreenArt::FrameSprite(frame), ScreenArt::FrameSprite(frame), nullptr);
-    };
-    engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(
-        [this](engine::Ref* sender) { ButtonPlayCallBack(sender); }, still(onFrame), still(offFrame), nullptr);
+    engine::MenuItemToggle* toggle = CreateButton::createButtonToggle(this, onFrame, offFrame, &MainScene::ButtonPlayCallBack);
     toggle->setSelectedIndex(on ? 0 : 1);
     toggle->setPosition(m_setting->getPosition());
     toggle->setTag(tag);
@@ -259,9 +257,4 @@ void MainScene::ChangeToLoadingScene(float) {
     if (next) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, next));
 }
 
-void MainScene::OnBackKey() {
-    if (getChildByTag(kQuitDialogTag)) return;
-    engine::log("MainScene: the quit dialog is not part of this build yet");
-    (void)kQuitDialogZ;
-    (void)kPopupZ;
-}
+void MainScene::OnBackKey() { SceneQuitGame::ShowOn(this); }

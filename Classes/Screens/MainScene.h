@@ -24,8 +24,8 @@ public:
     // Button tags; one handler dispatches on them.
     enum ButtonTag { kTagPlay = 2, kTagHelp = 4, kTagSound = 5, kTagMusic = 6, kTagAbout = 7, kTagSetting = 9,
                      kTagMoreGames = 12 };
-    // The quit dialog's tag on this layer.
-    static constexpr int kQuitDialogTag = 1001;
+    // The skeletal file of the leaves on the branch; unloaded when the menu leaves.
+    static const char* const kLeafFile;
 
     static engine::Scene* createScene();
     static MainScene* create();

@@ -6,8 +6,9 @@
 
 #include "ScreenArt.h"
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random48.h"
+#include "engine/skeletal/Armature.h"
+#include "engine/skeletal/ArmatureDataManager.h"
 
 using engine::Vec2;
 
@@ -17,6 +18,12 @@ constexpr int kLetterCount = 12;
 constexpr int kLetterWaiting = 0;
 constexpr int kLetterShown = 1;
 constexpr const char* kCheckPlaneKey = "MainScene::CheckPlane";
+
+}  // namespace
+
+const char* const MainScene::kLeafFile = "MainMenu_New/LeafAnimation/LeafAnimation.ExportJson";
+
+namespace {
 
 // A random number below `bound` from the game's 48-bit generator.
 long below(long bound) { return engine::Random48::shared().nextLong() % bound; }
@@ -99,9 +106,15 @@ void MainScene::WaterAnimation() {
 }
 
 void MainScene::CreateLeafs() {
-    // The leaves on the branch are a skeletal animation; the engine plays them
-    // once it has a skeletal player.
-    engine::log("MainScene: the leaf animation needs the skeletal player, not part of this build yet");
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kLeafFile);
+    engine::Armature* leaves = engine::Armature::create("LeafAnimation");
+    if (!leaves) return;  // the cache has said why
+    leaves->setPosition(0.015f * m_winSize.width, 0.5f * m_winSize.height);
+    leaves->setScaleX(1.4f);
+    leaves->setScaleY(1.55f);
+    leaves->getAnimation()->playWithIndex(0);
+    addChild(leaves, 2);
+    m_leaves = leaves;
 }
 
 void MainScene::CreateFlyingLeafs(float) {

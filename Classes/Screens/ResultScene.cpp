@@ -175,7 +175,8 @@ void ResultScene::CreateWinResult() {
     CreateGoldLabel();
     CreateTimeLabel();
 
-    // Scoring: gold first, then the stars, then the next level (see the header).
+    // Scoring plans the writes (gold first, then the stars, then the next
+    // level: see the header); SaveWin makes them.
     CountStar();
     CountGoldResult();
     if (CheckCurrentStarWithPreviousStar(m_levelID)) SaveStarResult(m_starCount, m_levelID);
@@ -185,7 +186,7 @@ void ResultScene::CreateWinResult() {
         default: scheduleOnce([this](float dt) { Create3Star(dt); }, kStarDelaySeconds, "CreateStar"); break;
     }
     CheckAndOpenNextLevel();
-    ReportUnsavedWin();
+    SaveWin();
     ScaleInBoardAndAddResourceBar();
 }
 
@@ -288,10 +289,10 @@ void ResultScene::CountGoldResult() {
     } else {
         m_goldWon = GoldFor(m_worldID, m_levelID, m_starCount);
     }
-    if (m_goldWon > 0) data->SaveDataInt("gold", data->GetDataInt("gold") + m_goldWon);
+    if (m_goldWon > 0) PlanWrite("gold", data->GetDataInt("gold") + m_goldWon);
     if (firstTutorialWin) {
-        data->SaveDataInt(openedKey(3), 1);
-        data->SaveDataInt("did_finish_tutorial_level_1", 1);
+        PlanWrite(openedKey(3), 1);
+        PlanWrite("did_finish_tutorial_level_1", 1);
         ScreenFlow::Show(ScreenFlow::Popup::RewardTutorial, this, kZRewardTutorial);
     }
     if (m_goldLabel) m_goldLabel->setString("x" + std::to_string(m_goldWon));
@@ -301,22 +302,24 @@ bool ResultScene::CheckCurrentStarWithPreviousStar(int level) {
     return m_starCount >= GameDataLocal::sharedGameDataLocal()->GetDataInt(starKey(m_worldID, level));
 }
 
-void ResultScene::SaveStarResult(int stars, int level) {
-    GameDataLocal::sharedGameDataLocal()->SaveDataInt(starKey(m_worldID, level), stars);
-}
+void ResultScene::SaveStarResult(int stars, int level) { PlanWrite(starKey(m_worldID, level), stars); }
 
 void ResultScene::CheckAndOpenNextLevel() {
     const int next = m_levelID + 1;
     if (next > LevelFiles::kLevelsPerWorld) return;
     GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
     if (data->GetDataInt(openedKey(m_worldID)) >= next) return;
-    data->SaveDataInt(openedKey(m_worldID), next);
+    PlanWrite(openedKey(m_worldID), next);
     if (m_worldID != LevelFiles::kTutorialWorld && next % kOpensRewardEvery == 0) {
         ScreenFlow::Show(ScreenFlow::Popup::RewardEach5Level, this, kZRewardEach5Level);
     }
 }
 
-void ResultScene::ReportUnsavedWin() {
+void ResultScene::PlanWrite(const std::string& key, int value) { m_winWrites.emplace_back(key, value); }
+
+void ResultScene::SaveWin() {
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    for (const auto& [key, value] : m_winWrites) data->SaveDataInt(key, value);
     if (engine::UserDefault::getInstance()->isSaved()) return;
     engine::log("ResultScene: the save folder cannot be written; this win is kept and saved at the next chance");
 }

@@ -21,6 +21,10 @@
 // that is not registered there logs and the board stays.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/scene/LayerColor.h"
 
 namespace engine {
@@ -94,6 +98,8 @@ public:
     engine::Sprite* getBoard() const { return m_board; }
     engine::Label* getGoldLabel() const { return m_goldLabel; }
     engine::MenuItemSprite* getSkipLevelButton() const { return m_skipButton; }
+    // The saved values a win wrote, in the order it wrote them.
+    const std::vector<std::pair<std::string, int>>& getWinWrites() const { return m_winWrites; }
 
 private:
     ResultScene() = default;
@@ -103,8 +109,10 @@ private:
     engine::MenuItemSprite* CreateBoardButton(const char* frame, float scale, const engine::Vec2& position,
                                               void (ResultScene::*handler)(engine::Ref*));
     void ScaleInBoardAndAddResourceBar();
-    // Logs once per win when the store could not write the win's values.
-    void ReportUnsavedWin();
+    void PlanWrite(const std::string& key, int value);
+    // Writes the planned values in order; logs once when the store could not
+    // write them (they stay in memory and go with its next successful write).
+    void SaveWin();
 
     engine::Size m_screenSize;
     Kind m_kind = Kind::None;
@@ -117,4 +125,5 @@ private:
     engine::Label* m_goldLabel = nullptr;
     engine::Sprite* m_goldIcon = nullptr;
     engine::MenuItemSprite* m_skipButton = nullptr;
+    std::vector<std::pair<std::string, int>> m_winWrites;
 };

@@ -49,26 +49,6 @@ engine::Action* FrameAnimationForever(const std::string& format, int first, int 
     return once ? engine::RepeatForever::create(once) : nullptr;
 }
 
-namespace {
-
-// Centres a pressed picture drawn smaller than the normal one.
-void centrePressed(engine::Sprite* normal, engine::Sprite* pressed, float pressedScale) {
-    const engine::Size size = normal->getContentSize();
-    pressed->setScale(pressedScale);
-    pressed->setPosition(size.width * (1 - pressedScale) / 2, size.height * (1 - pressedScale) / 2);
-}
-
-}  // namespace
-
-engine::MenuItemSprite* FrameButton(const std::string& frameName, float pressedScale,
-                                    const engine::MenuItem::Callback& callback) {
-    engine::Sprite* normal = FrameSprite(frameName);
-    engine::Sprite* pressed = FrameSprite(frameName);
-    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, callback);
-    centrePressed(normal, pressed, pressedScale);
-    return item;
-}
-
 engine::MenuItemSprite* FrameButton(const std::string& normalFrame, const std::string& pressedFrame,
                                     const std::string& disabledFrame, const engine::MenuItem::Callback& callback) {
     engine::Sprite* disabled = disabledFrame.empty() ? nullptr : FrameSprite(disabledFrame);

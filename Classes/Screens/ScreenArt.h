@@ -32,11 +32,8 @@ engine::ActionInterval* FrameAnimation(const std::string& format, int first, int
 // The run repeated forever; null when no frame exists.
 engine::Action* FrameAnimationForever(const std::string& format, int first, int last, float secondsPerFrame);
 
-// A menu button made of two sprites of one frame, the pressed one drawn at
-// `pressedScale` around the centre.
-engine::MenuItemSprite* FrameButton(const std::string& frameName, float pressedScale,
-                                    const engine::MenuItem::Callback& callback);
-// A button with distinct normal, pressed and (optional) disabled frames.
+// A button with distinct normal, pressed and (optional, "" for none)
+// disabled frames; buttons of one frame are CreateButton's.
 engine::MenuItemSprite* FrameButton(const std::string& normalFrame, const std::string& pressedFrame,
                                     const std::string& disabledFrame, const engine::MenuItem::Callback& callback);
 

@@ -10,6 +10,7 @@
 #include "HelloWorld.h"
 #include "LevelFiles.h"
 #include "NativeJava.h"
+#include "ScreenFlow.h"
 #include "World_1.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr const char* kClickSound = "Sound/sound_btn_click.ogg";
 constexpr int kInfoForwardZ = 2002;
 constexpr int kInfoZ = 3;
+constexpr int kPopupZ = 2001;
+constexpr int kLifeShopFromLevelZ = 100;
+constexpr int kRewardZ = 1500;
 
 GameDataLocal* data() { return GameDataLocal::sharedGameDataLocal(); }
 
@@ -105,7 +109,7 @@ void World_1::LoadLevelScene(int n) {
     if (game->GetDataInt("life") < 1) {
         SetAllInfoBack();
         SetAllInfoForward();
-        engine::log("World_1: no life left; the life shop is not part of this build yet");
+        ScreenFlow::Show(ScreenFlow::Popup::LifeShop, this, kLifeShopFromLevelZ);
         return;
     }
     char label[64];
@@ -139,7 +143,7 @@ void World_1::OpenNewLevel() {
         box->AddStarUnclock();
     }
     if (game->GetCallShopInGameResult()) game->SetCallShopInGameResult(false);
-    if (n % 5 == 0) engine::log("World_1: level %d opened: the reward popup is not part of this build yet", n);
+    if (n % 5 == 0) ScreenFlow::Show(ScreenFlow::Popup::RewardEach5Level, this, kRewardZ);
     OpenNewLevelParticle();
     if (m_openedCount == kLevelCount) m_skipLevel->setEnabled(false);
 }
@@ -164,7 +168,7 @@ void World_1::AddLifeCallBack(engine::Ref*) {
     AudioManager::playSound(kClickSound);
     SetAllInfoBack();
     SetAllInfoForward();
-    engine::log("World_1: the life shop is not part of this build yet");
+    ScreenFlow::Show(ScreenFlow::Popup::LifeShop, this, kPopupZ);
 }
 
 void World_1::AddGoldCallBack(engine::Ref*) {
@@ -177,8 +181,9 @@ void World_1::AddGoldCallBack(engine::Ref*) {
 void World_1::SkipLevelCallBack(engine::Ref*) {
     AudioManager::playSound(kClickSound);
     if (data()->GetDataInt("diamond") < kSkipLevelPrice) return;
+    // Confirmed, the confirmation calls OpenNewLevel on this screen.
+    ScreenFlow::Show(ScreenFlow::Popup::SkipLevelConfirm, this, kPopupZ);
     NativeJava::analytics("Level", "Click_SkipLevel_sceneLevel");
-    engine::log("World_1: the skip-level confirmation is not part of this build yet");
 }
 
 void World_1::SetAllInfoForward() {
