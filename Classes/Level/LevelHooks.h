@@ -42,6 +42,20 @@ struct HeroState {
     float scaleX = 1;        // negative when facing left
 };
 
+// One enemy of the running level, in list order.
+struct EnemyState {
+    int type = 0;          // the map's type code
+    float x = 0, y = 0;    // its picture, world-layer points
+    int tag = 0;           // 5 standing, 6 walking, 11 attacking
+    bool dead = false;     // killed by the hero (its picture stays)
+    int facing = 1;        // 1 right, -1 left
+};
+
+// One projectile in flight, world-layer points.
+struct ProjectileState {
+    float x = 0, y = 0;
+};
+
 enum class LevelOutcome { Running, Won, Lost };
 
 struct LevelHooks {
@@ -52,6 +66,8 @@ struct LevelHooks {
     // The outcome of the running level; false when no level runs.
     std::function<bool(LevelOutcome& outcome)> outcome;
     std::function<bool(HeroState& hero)> heroState;
+    // The enemies and every shooter's projectiles in flight.
+    std::function<bool(std::vector<EnemyState>& enemies, std::vector<ProjectileState>& projectiles)> cast;
     // Action code -> icons left in the dock, in dock order.
     std::function<bool(std::vector<std::pair<int, int>>& dock)> dock;
     // The dock icon of an action code, the start board's start button, and the

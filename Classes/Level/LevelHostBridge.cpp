@@ -8,6 +8,8 @@
 #include <string>
 
 #include "ActionIcon.h"
+#include "Enemy.h"
+#include "ShooterEnemy.h"
 #include "GameDataLocal.h"
 #include "HelloWorld.h"
 #include "LevelFiles.h"
@@ -89,6 +91,26 @@ bool heroState(host::HeroState& state) {
     return true;
 }
 
+bool cast(std::vector<host::EnemyState>& enemies, std::vector<host::ProjectileState>& projectiles) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    enemies.clear();
+    projectiles.clear();
+    for (size_t i = 1; i < level->m_enemies.size(); ++i) {
+        const auto* enemy = dynamic_cast<const Enemy*>(level->m_enemies.at(i));
+        if (!enemy || !enemy->picture) continue;
+        enemies.push_back({enemy->typeCode, enemy->picture->getPositionX(), enemy->picture->getPositionY(),
+                           enemy->picture->getTag(), enemy->killed, enemy->FacesRight() ? 1 : -1});
+        if (const auto* shooter = dynamic_cast<const ShooterEnemy*>(enemy)) {
+            for (size_t p = 1; p < shooter->projectiles.size(); ++p) {
+                const engine::Node* projectile = shooter->projectiles.at(p);
+                projectiles.push_back({projectile->getPositionX(), projectile->getPositionY()});
+            }
+        }
+    }
+    return true;
+}
+
 bool dock(std::vector<std::pair<int, int>>& icons) {
     HelloWorld* level = runningLevel();
     if (!level) return false;
@@ -127,6 +149,7 @@ void InstallLevelHostHooks() {
     hooks.outcome = outcome;
     hooks.heroState = heroState;
     hooks.dock = dock;
+    hooks.cast = cast;
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;
