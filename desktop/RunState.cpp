@@ -39,6 +39,8 @@ HostState currentState(long frame) {
             s.enemies = enemies;
             s.projectiles = projectiles;
         }
+        TerrainState terrain;
+        if (hooks.terrain && hooks.terrain(terrain)) s.terrain = terrain;
     }
     s.saved = decodedSavedIntegers();
     engine::Director* director = engine::Director::getInstance();

@@ -9,6 +9,7 @@
 //    "dock": {"20": 3, ...},
 //    "enemies": [{"type", "x", "y", "tag", "dead", "facing"}, ...],
 //    "projectiles": [{"x", "y"}, ...],
+//    "terrain": {"platforms": N, "claw": "none"},
 //    "saved": {"gold": 1000, ...},
 //    "render": {"draw_calls", "quads", "textures"}}
 #pragma once
@@ -44,6 +45,7 @@ struct HostState {
     std::optional<std::vector<std::pair<int, int>>> dock;
     std::optional<std::vector<EnemyState>> enemies;          // with the level
     std::optional<std::vector<ProjectileState>> projectiles;
+    std::optional<TerrainState> terrain;
     std::map<std::string, int> saved;
     bool includeSaved = true;  // the trace leaves it out
     std::optional<RenderFigures> render;

@@ -32,7 +32,7 @@ class Scene;
 namespace host {
 
 struct HeroState {
-    float x = 0, y = 0;    // world-layer points
+    float x = 0, y = 0;    // map points (see mapOrigin)
     float vx = 0, vy = 0;  // metres per second
     int tag = 0;           // the hero's state tag
     bool dead = false;
@@ -45,15 +45,23 @@ struct HeroState {
 // One enemy of the running level, in list order.
 struct EnemyState {
     int type = 0;          // the map's type code
-    float x = 0, y = 0;    // its picture, world-layer points
+    float x = 0, y = 0;    // its picture, map points (bottom-up, no centring offset)
     int tag = 0;           // 5 standing, 6 walking, 11 attacking
     bool dead = false;     // killed by the hero (its picture stays)
     int facing = 1;        // 1 right, -1 left
 };
 
-// One projectile in flight, world-layer points.
+// One projectile in flight, map points.
 struct ProjectileState {
     float x = 0, y = 0;
+};
+
+// What cuts and claws changed: the number of terrain pieces (dig and drill
+// split them) and where a claw is ("none", "probing", "wind-up", "flying",
+// "reeling", "hauling", "pulling back", "finishing").
+struct TerrainState {
+    int platforms = 0;
+    std::string clawPhase;
 };
 
 enum class LevelOutcome { Running, Won, Lost };
@@ -63,11 +71,14 @@ struct LevelHooks {
     // file path), world and level ids as the level select would set them
     // (-1: not given, the game picks). Null when the map cannot be played.
     std::function<engine::Scene*(const std::string& mapPath, int world, int levelId)> createLevelScene;
+    // Why the last createLevelScene answered null ("it has no BeginPoint").
+    std::function<std::string()> refusal;
     // The outcome of the running level; false when no level runs.
     std::function<bool(LevelOutcome& outcome)> outcome;
     std::function<bool(HeroState& hero)> heroState;
     // The enemies and every shooter's projectiles in flight.
     std::function<bool(std::vector<EnemyState>& enemies, std::vector<ProjectileState>& projectiles)> cast;
+    std::function<bool(TerrainState& terrain)> terrain;
     // Action code -> icons left in the dock, in dock order.
     std::function<bool(std::vector<std::pair<int, int>>& dock)> dock;
     // The dock icon of an action code, the start board's start button, and the
@@ -75,6 +86,10 @@ struct LevelHooks {
     std::function<engine::Node*(int actionCode)> dockIcon;
     std::function<engine::Node*()> startButton;
     std::function<engine::Node*()> worldLayer;
+    // Where the map's origin lies in the world layer: map points (the map's
+    // own bottom-up pixels, the same on every screen shape) plus this are
+    // world-layer points. Absent: the two are the same.
+    std::function<bool(engine::Vec2& origin)> mapOrigin;
 };
 
 // The one registry of the process.

@@ -44,9 +44,14 @@ bool idsFromFileName(const std::string& path, int& world, int& level) {
     return world >= 0;
 }
 
+// Why the last level scene could not be made.
+std::string refusal;
+
 engine::Scene* createLevelScene(const std::string& mapPath, int world, int levelId) {
+    refusal.clear();
     if (engine::FileUtils::getInstance()->fullPathForFilename(mapPath).empty()) {
         engine::log("LevelHostBridge: no readable map \"%s\"", mapPath.c_str());
+        refusal = "no readable map";
         return nullptr;
     }
     int nameWorld = 1;
@@ -56,7 +61,9 @@ engine::Scene* createLevelScene(const std::string& mapPath, int world, int level
     data->SetCurrentLevel(mapPath);
     data->SetWorldID(world >= 0 ? world : nameWorld);
     data->SetLevelID(levelId >= 0 ? levelId : nameLevel);
-    return HelloWorld::createScene();
+    engine::Scene* scene = HelloWorld::createScene();
+    if (!scene) refusal = HelloWorld::LastRefusal();
+    return scene;
 }
 
 bool outcome(host::LevelOutcome& result) {
@@ -76,7 +83,7 @@ bool heroState(host::HeroState& state) {
     HelloWorld* level = runningLevel();
     if (!level || !level->getHero()) return false;
     MainCharacter* hero = level->getHero();
-    state.x = hero->getPositionX();
+    state.x = hero->getPositionX() - level->m_X0;
     state.y = hero->getPositionY();
     if (b2Body* body = level->getHeroBody()) {
         state.vx = body->GetLinearVelocity().x;
@@ -99,15 +106,23 @@ bool cast(std::vector<host::EnemyState>& enemies, std::vector<host::ProjectileSt
     for (size_t i = 1; i < level->m_enemies.size(); ++i) {
         const auto* enemy = dynamic_cast<const Enemy*>(level->m_enemies.at(i));
         if (!enemy || !enemy->picture) continue;
-        enemies.push_back({enemy->typeCode, enemy->picture->getPositionX(), enemy->picture->getPositionY(),
+        enemies.push_back({enemy->typeCode, enemy->picture->getPositionX() - level->m_X0, enemy->picture->getPositionY(),
                            enemy->picture->getTag(), enemy->killed, enemy->FacesRight() ? 1 : -1});
         if (const auto* shooter = dynamic_cast<const ShooterEnemy*>(enemy)) {
             for (size_t p = 1; p < shooter->projectiles.size(); ++p) {
                 const engine::Node* projectile = shooter->projectiles.at(p);
-                projectiles.push_back({projectile->getPositionX(), projectile->getPositionY()});
+                projectiles.push_back({projectile->getPositionX() - level->m_X0, projectile->getPositionY()});
             }
         }
     }
+    return true;
+}
+
+bool terrain(host::TerrainState& state) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    state.platforms = static_cast<int>(level->m_platforms.size()) - 1;  // the placeholder left out
+    state.clawPhase = HelloWorld::ClawPhaseName(level->GetClawPhase());
     return true;
 }
 
@@ -141,16 +156,26 @@ engine::Node* worldLayer() {
     return level ? level->getWorldLayer() : nullptr;
 }
 
+bool mapOrigin(engine::Vec2& origin) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    origin = engine::Vec2(level->m_X0, 0);
+    return true;
+}
+
 }  // namespace
 
 void InstallLevelHostHooks() {
     host::LevelHooks& hooks = host::levelHooks();
     hooks.createLevelScene = createLevelScene;
+    hooks.refusal = [] { return refusal; };
     hooks.outcome = outcome;
     hooks.heroState = heroState;
+    hooks.terrain = terrain;
     hooks.dock = dock;
     hooks.cast = cast;
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;
+    hooks.mapOrigin = mapOrigin;
 }

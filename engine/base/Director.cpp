@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/AnimationCache.h"
+#include "engine/skeletal/ArmatureDataManager.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -182,6 +183,7 @@ void Director::reset() {
     NotificationCenter::getInstance()->purge();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     AnimationCache::destroyInstance();
+    ArmatureDataManager::destroyInstance();
     BMFontConfiguration::purgeCache();
     AutoreleasePool::getInstance()->clear();
     _textureCache->removeAllTextures();

@@ -149,26 +149,37 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::runEntry(Entry& entry, float dt) {
-    float callbackDt = dt;
-    if (entry.kind == Kind::TIMER) {
-        entry.elapsed += dt;
-        double due = entry.started ? entry.interval : (entry.delay > 0.0 ? entry.delay : entry.interval);
+    if (entry.kind != Kind::TIMER) {
+        call(entry, dt);
+        return;
+    }
+    entry.elapsed += dt;
+    // A timer whose interval fits several times into this frame runs that
+    // many times, each handed the time it stands for (its delay first, then
+    // its interval); what is left over carries on to the next frame. A timer
+    // without an interval (a one-shot, or a counted per-frame repeat) runs
+    // once a frame with all the time gathered.
+    while (!entry.removed && !isTargetPaused(entry.target)) {
+        const double due = entry.started ? entry.interval : (entry.delay > 0.0 ? entry.delay : entry.interval);
         if (entry.elapsed + DUE_TOLERANCE_SECONDS < due) return;
-        callbackDt = static_cast<float>(entry.elapsed);
-        entry.elapsed = std::max(0.0, entry.elapsed - due);
-        // At most one run per frame: leftover time beyond one interval is dropped.
-        if (entry.interval > 0.0) entry.elapsed = std::min(entry.elapsed, entry.interval);
-        else entry.elapsed = 0.0;
+        const bool onePerFrame = due <= 0.0;
+        const double share = onePerFrame ? entry.elapsed : due;
+        entry.elapsed = onePerFrame ? 0.0 : std::max(0.0, entry.elapsed - due);
         entry.started = true;
         ++entry.runs;
         if (entry.repeat != REPEAT_FOREVER && entry.runs > entry.repeat) entry.removed = true;
+        call(entry, static_cast<float>(share));
+        if (onePerFrame || entry.interval <= 0.0) return;
     }
+}
+
+void Scheduler::call(Entry& entry, float dt) {
     // Entries are only marked during an update, never freed or reassigned, so
     // the callback stays valid even if it unschedules itself. The owner is
     // held so that the callback may remove its own node.
     Ref* owner = entry.owner;
     if (owner) owner->retain();
-    entry.callback(callbackDt);
+    entry.callback(dt);
     if (owner) owner->release();
 }
 

@@ -18,7 +18,11 @@
 //
 // Times are in seconds. A timer due within a microsecond counts as due, so
 // that a 1-second timer fed 1/60-second frames fires on exactly the 60th.
-// A timer whose interval is shorter than a frame fires once per frame at most.
+// A timer whose interval is shorter than a frame fires as many times in that
+// frame as its interval fits, each call handed the interval (the first call
+// after a delay, the delay); the rest of the frame's time carries over. So a
+// 0.01-second timer runs 100 times a second at any frame rate. A callback that
+// unschedules its own key, or pauses its target, ends the run of calls.
 //
 // The scheduler does not retain targets; a Ref target is retained only while
 // its own callback runs. Owners must unschedule their callbacks before they
@@ -96,6 +100,7 @@ private:
     void add(Entry entry);
     void markRemoved(Entry& entry);
     void runEntry(Entry& entry, float dt);
+    void call(Entry& entry, float dt);
     void purge();
 
     std::vector<Entry*> _entries;  // owned; removed entries are dropped at a safe point

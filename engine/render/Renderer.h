@@ -1,6 +1,6 @@
 // What the scene graph hands to a drawing backend.
 //
-// Visiting the running scene emits textured quads (and, later, clip masks) in
+// Visiting the running scene emits textured quads (and clip masks) in
 // design coordinates (origin bottom left, y up). The RenderQueue batches
 // consecutive quads of one texture into one draw call and counts what it sent,
 // so that the figures are the same on every backend. Quads also carry a blend
@@ -31,6 +31,12 @@ struct Quad {
     Vertex corners[4];
 };
 
+// How a clip mask is read (see ClipMask.h for the exact coverage rule).
+struct ClipMask {
+    float alphaThreshold = 1.0f;  // >= 1: every drawn pixel of the mask counts
+    bool inverted = false;        // content shows where the mask does not cover
+};
+
 // How a batch's pixels meet what is already drawn. Alpha: straight
 // (non-premultiplied) alpha blending. Additive: the source, weighted by its
 // alpha, is added to the destination.
@@ -58,8 +64,9 @@ public:
         drawTriangles(texture, vertices, indices);
     }
     // Stencil seam for the clipping node: everything drawn between begin and
-    // end of a mask is the mask; content drawn until popClip is clipped to it.
-    virtual void beginClipMask() {}
+    // end of a mask is the mask; content drawn until popClip is clipped to it,
+    // exactly, by the rule of ClipMask.h. Masks nest (the clips intersect).
+    virtual void beginClipMask(const ClipMask& /*mask*/) {}
     virtual void endClipMask() {}
     virtual void popClip() {}
     virtual void endFrame() = 0;

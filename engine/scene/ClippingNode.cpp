@@ -46,7 +46,7 @@ void ClippingNode::visit(RenderQueue& queue, const AffineTransform& parentToWorl
     AffineTransform nodeToWorld = parentToWorld.concat(getNodeToParentTransform());
     RenderDevice* device = queue.device();
     queue.flush(device);
-    if (device) device->beginClipMask();
+    if (device) device->beginClipMask(ClipMask{_alphaThreshold, _inverted});
     _stencil->visit(queue, nodeToWorld);
     queue.flush(device);
     if (device) device->endClipMask();

@@ -4,9 +4,11 @@
 // endClipMask, and popClip ends the clipped content. Without a device the
 // stencil is still visited (its quads are counted) and nothing is clipped.
 //
-// Defaults: no stencil (children drawn unclipped), not inverted, alpha
-// threshold 1 (every drawn texel of the stencil counts). The inverted flag and
-// threshold are kept for backends that read them.
+// The clip is exact: content pixels show only where a stencil pixel counts
+// (its alpha above the threshold; engine/render/ClipMask.h has the rule), or,
+// inverted, only where none does. Defaults: no stencil (children drawn
+// unclipped), not inverted, alpha threshold 1 (every drawn pixel of the
+// stencil counts, so the stencil's shapes alone make the mask).
 #pragma once
 
 #include "engine/scene/Node.h"

@@ -31,6 +31,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeletal/Armature.h"
+#include "engine/skeletal/ArmatureDataManager.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/tmx/TMXLayer.h"
 #include "engine/tmx/TMXObjectGroup.h"
@@ -693,6 +696,33 @@ TEST_F(AssetPack, WritesSkeletalFilesWhoseSlotsShowFramesOfTheirOwnAtlases) {
             }
         }
     }
+}
+
+TEST_F(AssetPack, LoadsBothSkeletalFilesThroughTheEngineAndPlaysTheirFirstMovement) {
+    for (const Item& s : catalogue().skeletons) {
+        SCOPED_TRACE(s.name);
+        const std::string name = s.params.value("armature", "");
+        ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(s.name)) << logText();
+        engine::Armature* armature = engine::Armature::create(name);
+        ASSERT_NE(armature, nullptr) << logText();
+        const size_t slots = armature->getArmatureData().slots.size();
+        engine::RenderQueue queue;
+        queue.begin();
+        armature->visit(queue, engine::AffineTransform::IDENTITY);
+        queue.end(nullptr);
+        EXPECT_EQ(queue.stats().quads, static_cast<int>(slots));
+        EXPECT_EQ(queue.stats().drawCalls, 1);  // one atlas, one batch
+
+        armature->getAnimation()->playWithIndex(0, 0, -1);
+        const engine::MovementData& first = armature->getArmatureData().movements.front();
+        for (int frame = 0; frame < 120; ++frame) armature->update(first.duration / 60.0f);
+        // The switch is thrown once; the leaves sway for ever.
+        EXPECT_EQ(armature->getAnimation()->isComplete(), !first.loop);
+        EXPECT_EQ(armature->getAnimation()->isPlaying(), first.loop);
+        engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(s.name);
+        EXPECT_EQ(engine::ArmatureDataManager::getInstance()->getArmatureData(name), nullptr);
+    }
+    EXPECT_EQ(logText(), "");
 }
 
 // ---------------------------------------------------------------- sounds

@@ -381,7 +381,7 @@ public:
     void drawTriangles(const Texture2D*, const std::vector<Vertex>& vertices, const std::vector<int>&) override {
         calls.push_back("draw " + std::to_string(vertices.size() / 4));
     }
-    void beginClipMask() override { calls.push_back("mask begins"); }
+    void beginClipMask(const engine::ClipMask&) override { calls.push_back("mask begins"); }
     void endClipMask() override { calls.push_back("mask ends"); }
     void popClip() override { calls.push_back("clip popped"); }
     void endFrame() override {}

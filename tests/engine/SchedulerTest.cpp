@@ -148,7 +148,34 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{0.0f, 0, 0.0f, 5, {1}},                                             // one-shot without delay
         TimerCase{0.5f, 2, 1.0f, 200, {60, 90, 120}},                                 // delay, then 2 repeats
         TimerCase{0.5f, 0, 0.0f, 200, {30}},                                          // no repeat: once
-        TimerCase{0.0f, 3, 0.0f, 10, {1, 2, 3, 4}}));                                 // every frame, 4 runs
+        TimerCase{0.0f, 3, 0.0f, 10, {1, 2, 3, 4}},                                   // every frame, 4 runs
+        // 0.01 s fits once into the first frame (1/60 s), and with the
+        // carried rest twice into the next two: 5 runs in 3 frames.
+        TimerCase{0.01f, Scheduler::REPEAT_FOREVER, 0.0f, 3, {1, 2, 2, 3, 3}},
+        TimerCase{0.01f, 3, 0.0f, 10, {1, 2, 2, 3}},                                  // stops after its repeats
+        TimerCase{0.0f, Scheduler::REPEAT_FOREVER, 0.1f, 9, {6, 7, 8, 9}}));          // delay, then every frame
+
+TEST_F(SchedulerTest, ATimerShorterThanAFrameRunsAsOftenAsItsIntervalFitsWithThatIntervalEachTime) {
+    Node* node = addNode();
+    std::vector<float> handed;
+    node->schedule([&](float dt) { handed.push_back(dt); }, 0.01f, "fast");
+    stepFrames(60);  // one second
+    EXPECT_EQ(handed.size(), 100u);
+    for (float dt : handed) EXPECT_FLOAT_EQ(dt, 0.01f);
+}
+
+TEST_F(SchedulerTest, AFastTimerThatUnschedulesItselfStopsWithinTheFrame) {
+    Node* node = addNode();
+    int runs = 0;
+    node->schedule(  // 0.001 s fits 16 times into one frame
+        [&](float) {
+            if (++runs == 3) node->unschedule("self");
+        },
+        0.001f, "self");
+    stepFrames(1);
+    EXPECT_EQ(runs, 3);
+    EXPECT_FALSE(node->isScheduled("self"));
+}
 
 TEST_F(SchedulerTest, ScheduleOnceRunsOnceAfterItsDelayAndIsThenGone) {
     Node* node = addNode();

@@ -76,7 +76,7 @@ TEST_F(CameraTest, APanStepMovesTheViewByTheFingersDeltaWithinBounds) {
     EXPECT_EQ(level->getWorldLayer()->getPosition(), Vec2(-1024, -768));
 }
 
-TEST_F(CameraTest, AFlingOfTwentyPixelsAStepGlidesFiftyNineSteps) {
+TEST_F(CameraTest, AFlingOfTwentyPixelsAStepGlidesFiftyNineStepsInAboutSixTenthsOfASecond) {
     HelloWorld* level = loadLevel("flat.tmx");
     ASSERT_NE(level, nullptr);
     level->m_zoom = 2;
@@ -84,18 +84,13 @@ TEST_F(CameraTest, AFlingOfTwentyPixelsAStepGlidesFiftyNineSteps) {
     level->getWorldLayer()->setPosition(Vec2(-1000, 0));
     level->m_scrollVelocity = Vec2(20, 0);
     level->StartScrollingEffect();
-    int steps = 0;
-    float last = level->getWorldLayer()->getPositionX();
-    for (int frame = 0; frame < 200 && level->isScheduled("ScrollingEffect"); ++frame) {
-        stepFrames(1);
-        const float now = level->getWorldLayer()->getPositionX();
-        if (now != last) ++steps;
-        last = now;
-    }
+    int frames = 0;
+    for (; frames < 200 && level->isScheduled("ScrollingEffect"); ++frames) stepFrames(1);
     EXPECT_FALSE(level->isScheduled("ScrollingEffect")) << "the glide stops by itself";
-    EXPECT_EQ(steps, 59);
+    // 59 steps of 0.01 s and the 60th that finds |v| <= 1: 0.6 s, 36 frames.
+    EXPECT_EQ(frames, 36);
     // 20 + 19 + 18.05 + ... : 20 (1 - 0.95^59) / 0.05 pixels in all.
-    EXPECT_NEAR(last, -1000 + 380.6f, 0.5f);
+    EXPECT_NEAR(level->getWorldLayer()->getPositionX(), -1000 + 380.6f, 0.5f);
 }
 
 TEST_F(CameraTest, TheTutorialDoesNotGlide) {

@@ -26,6 +26,9 @@
 namespace fs = std::filesystem;
 using engine::Vec2;
 
+// How far the stand-in's world layer moves each frame (a start move, a glide).
+float g_worldDrift = 0;
+
 // A level with a world layer (moved and zoomed out), one dock icon and a start
 // button. It records every touch with the number of frames it had updated by
 // then, and is won once its start button has been tapped.
@@ -65,7 +68,10 @@ public:
         return true;
     }
 
-    void update(float) override { ++updates; }
+    void update(float) override {
+        ++updates;
+        world->setPositionX(world->getPositionX() + g_worldDrift);
+    }
 
     engine::Node* box(Vec2 at, engine::Size size) {
         engine::Node* n = engine::Node::create();
@@ -130,6 +136,12 @@ protected:
             dock = {{20, 2}, {70, 1}};
             return true;
         };
+        h.terrain = [](host::TerrainState& terrain) {
+            if (!runningLevel()) return false;
+            terrain.platforms = 4;
+            terrain.clawPhase = "reeling";
+            return true;
+        };
         h.dockIcon = [](int code) { return runningLevel() && code == 20 ? g_level->dockIcon : nullptr; };
         h.startButton = []() { return runningLevel() ? g_level->startButton : nullptr; };
         h.worldLayer = []() { return runningLevel() ? g_level->world : nullptr; };
@@ -138,6 +150,7 @@ protected:
     void TearDown() override {
         host::levelHooks() = host::LevelHooks{};
         g_level = nullptr;
+        g_worldDrift = 0;
         engine::Director::getInstance()->reset();
         std::error_code ignored;
         fs::remove_all(dir, ignored);
@@ -220,6 +233,30 @@ TEST_F(LevelHooksTest, PlaceDragsTheDockIconToTheScreenPointOfAWorldPoint) {
     EXPECT_FLOAT_EQ(seen[2].at.y, 350);
 }
 
+TEST_F(LevelHooksTest, PlaceTakesMapPointsAndFindsThemAnewAtEachStepWhileTheViewMoves) {
+    // The map starts 60 points into the world layer (a centring offset), and
+    // the layer moves 8 points right every frame.
+    g_worldDrift = 8;
+    host::levelHooks().mapOrigin = [](Vec2& origin) {
+        origin = Vec2(60, 0);
+        return runningLevel();
+    };
+    std::vector<nlohmann::json> lines;
+    std::string errors;
+    ASSERT_EQ(run("at 10 place 20 340 600\n", lines, errors, 20), 0) << errors;
+    ASSERT_NE(g_level, nullptr);
+    const auto& seen = g_level->seen;
+    ASSERT_EQ(seen.size(), 3u);
+    // Map (340, 600) is world (400, 600); the layer (scale 0.5) shows it at
+    // its x + 200, and the layer has moved 8 points for each frame run.
+    EXPECT_EQ(seen[1].phase, 'm');
+    EXPECT_FLOAT_EQ(seen[1].at.x, 100 + 8 * seen[1].frame + 200);
+    EXPECT_FLOAT_EQ(seen[1].at.y, 350);
+    EXPECT_EQ(seen[2].phase, 'e');
+    EXPECT_FLOAT_EQ(seen[2].at.x, 100 + 8 * seen[2].frame + 200);
+    EXPECT_FLOAT_EQ(seen[2].at.x - seen[1].at.x, 8) << "the release follows the view";
+}
+
 TEST_F(LevelHooksTest, TapStartWinsTheStandInAndTheRunEndsOnItsOwnWithTheExpectationMet) {
     std::vector<nlohmann::json> lines;
     std::string errors;
@@ -242,6 +279,7 @@ TEST_F(LevelHooksTest, TapStartWinsTheStandInAndTheRunEndsOnItsOwnWithTheExpecta
     EXPECT_EQ(last["hero"]["stack"], nlohmann::json::array({3, 7}));
     EXPECT_EQ(last["hero"]["scale_x"], -1.0);
     EXPECT_EQ(last["dock"], nlohmann::json({{"20", 2}, {"70", 1}}));
+    EXPECT_EQ(last["terrain"], nlohmann::json({{"platforms", 4}, {"claw", "reeling"}}));
     ASSERT_TRUE(last.contains("level"));
     EXPECT_TRUE(last["level"].contains("limit_time"));
 }

@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "support/StarOverStripes.h"
 
 using engine::Color4B;
 using engine::Quad;
@@ -194,7 +195,7 @@ TEST_F(SdlRenderDeviceTest, AClipMaskHidesWhatLiesOutsideItsBoundsUntilPopped) {
     queue.setDevice(device);
     device->beginFrame({2048, 1536}, {0, 0, 0, 255});
     queue.begin();
-    device->beginClipMask();
+    device->beginClipMask({});
     queue.addQuad(nullptr, rect(512, 512, 512, 512, {255, 255, 255, 255}));
     queue.flush(device);
     device->endClipMask();
@@ -211,6 +212,52 @@ TEST_F(SdlRenderDeviceTest, AClipMaskHidesWhatLiesOutsideItsBoundsUntilPopped) {
         if (inside(green, p)) return Rgb{0, 255, 0};
         return Rgb{0, 0, 0};
     });
+}
+
+// The screenshot of a star-shaped mask (with a faint halo below the
+// threshold) over stripes: stripes exactly inside the star, black elsewhere,
+// or the other way round when inverted. The bounding box of the star would
+// show stripes between its points.
+TEST_F(SdlRenderDeviceTest, AStarMaskShowsTheStripesOnlyInsideTheStarOrOnlyOutsideWhenInverted) {
+    if (!device->clipsExactly()) GTEST_SKIP() << "this renderer clips to bounds only";
+    namespace sos = star_over_stripes;
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = engine::GLView::create("clip test");
+    view->setFrameSize(kW, kH);
+    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
+    director->setOpenGLView(view);
+    director->setRenderDevice(device);
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "not inverted");
+        if (inverted) {
+            director->replaceScene(sos::makeScene(0.05f, true));
+        } else {
+            director->runWithScene(sos::makeScene(0.05f, false));
+        }
+        director->mainLoop();
+        int w = 0, h = 0;
+        std::vector<unsigned char> px;
+        ASSERT_TRUE(device->readPixels(w, h, px));
+        int stripesInStar = 0, blackInStar = 0, wrong = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                Vec2 p((x + 0.5f) * kPointsPerPixel, (kH - (y + 0.5f)) * kPointsPerPixel);
+                if (sos::fromStarEdge(p) < 1.5f * kPointsPerPixel || sos::fromStripeEdge(p) < kPointsPerPixel) continue;
+                bool star = sos::insideStar(p);
+                Rgb want = star != inverted ? (sos::redStripe(p) ? Rgb{255, 0, 0} : Rgb{0, 0, 255}) : Rgb{0, 0, 0};
+                const unsigned char* q = &px[(static_cast<size_t>(y) * w + x) * 4];
+                bool ok = std::abs(q[0] - want.r) <= 6 && std::abs(q[1] - want.g) <= 6 && std::abs(q[2] - want.b) <= 6;
+                if (star && want.r + want.b > 0) ++stripesInStar;
+                if (star && want.r + want.b == 0) ++blackInStar;
+                if (!ok && ++wrong <= 5) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(q[0]) << "," << int(q[1]) << ","
+                                  << int(q[2]) << " instead of " << want.r << "," << want.g << "," << want.b;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(inverted ? blackInStar : stripesInStar, 300);  // the star is really there
+    }
 }
 
 TEST_F(SdlRenderDeviceTest, ASavedScreenshotIsAnOpaquePngOfTheFrame) {

@@ -6,23 +6,92 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/ClipMask.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
 // An uploaded texture, with a weak handle that clears when its Texture2D is
 // destroyed, so that a new texture at the same address is uploaded afresh.
+// Its mask copies (alpha cut at a threshold) are made when a clip mask first
+// draws it.
 struct SdlRenderDevice::Uploaded {
     WeakRef<Ref> owner;
     SDL_Texture* texture = nullptr;
+    std::vector<std::pair<float, SDL_Texture*>> masks;
+
+    void destroy() {
+        if (texture) SDL_DestroyTexture(texture);
+        for (auto& m : masks) {
+            if (m.second) SDL_DestroyTexture(m.second);
+        }
+        texture = nullptr;
+        masks.clear();
+    }
 };
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {}
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
+    // content × mask alpha; content × (1 − mask alpha); premultiplied "over".
+    _keepByMask = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
+                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                             SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    _keepOutsideMask = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                  SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                                  SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    _premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    // Probe once: target textures, and custom blend modes on them.
+    _exactClip = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
+    if (_exactClip) {
+        SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
+        _exactClip = probe && SDL_SetTextureBlendMode(probe, _keepByMask) == 0 &&
+                     SDL_SetTextureBlendMode(probe, _keepOutsideMask) == 0 &&
+                     SDL_SetTextureBlendMode(probe, _premultiplied) == 0;
+        if (probe) SDL_DestroyTexture(probe);
+    }
+    if (!_exactClip) {
+        log("sdl: this renderer has no target textures or custom blend modes; clip masks clip to their bounds");
+    }
+}
 
 SdlRenderDevice::~SdlRenderDevice() {
-    for (auto& t : _textures) {
-        if (t.second->texture) SDL_DestroyTexture(t.second->texture);
+    for (auto& t : _textures) t.second->destroy();
+    releaseTargets();
+}
+
+void SdlRenderDevice::releaseTargets() {
+    for (SDL_Texture* t : _maskTargets) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : _contentTargets) SDL_DestroyTexture(t);
+    _maskTargets.clear();
+    _contentTargets.clear();
+}
+
+// The targets of one nesting level, at the output's size; false (nothing
+// made) when SDL refuses.
+bool SdlRenderDevice::prepareTargets(size_t level) {
+    if (_targetWidth != _outputWidth || _targetHeight != _outputHeight) {
+        releaseTargets();
+        _targetWidth = _outputWidth;
+        _targetHeight = _outputHeight;
     }
+    while (_maskTargets.size() <= level) {
+        SDL_Texture* mask = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                              std::max(1, _outputWidth), std::max(1, _outputHeight));
+        SDL_Texture* content = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                                 std::max(1, _outputWidth), std::max(1, _outputHeight));
+        if (!mask || !content) {
+            log("sdl: cannot make the clip targets: %s", SDL_GetError());
+            if (mask) SDL_DestroyTexture(mask);
+            if (content) SDL_DestroyTexture(content);
+            return false;
+        }
+        SDL_SetTextureScaleMode(mask, SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(content, SDL_ScaleModeNearest);
+        _maskTargets.push_back(mask);
+        _contentTargets.push_back(content);
+    }
+    return true;
 }
 
 SDL_FPoint SdlRenderDevice::toPixels(const Vec2& design) const {
@@ -35,7 +104,9 @@ void SdlRenderDevice::beginFrame(const Size& visibleDesignSize, const Color4B& c
     }
     _scale = visibleDesignSize.height > 0 ? static_cast<float>(_outputHeight) / visibleDesignSize.height : 1.0f;
     _clips.clear();
+    _levels.clear();
     _drawingMask = false;
+    SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     dropDestroyedTextures();
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -46,7 +117,7 @@ void SdlRenderDevice::beginFrame(const Size& visibleDesignSize, const Color4B& c
 void SdlRenderDevice::dropDestroyedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (!it->second->owner) {
-            if (it->second->texture) SDL_DestroyTexture(it->second->texture);
+            it->second->destroy();
             it = _textures.erase(it);
         } else {
             ++it;
@@ -59,7 +130,7 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture2D* texture) {
     if (found != _textures.end()) {
         if (found->second->owner) return found->second->texture;
         // Destroyed and replaced by another texture at the same address.
-        if (found->second->texture) SDL_DestroyTexture(found->second->texture);
+        found->second->destroy();
         _textures.erase(found);
     }
     auto entry = std::make_unique<Uploaded>();
@@ -95,17 +166,10 @@ void SdlRenderDevice::drawTriangles(const Texture2D* texture, const std::vector<
                                     const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty() || indices.empty()) return;
     if (_drawingMask) {
-        for (const Vertex& v : vertices) {
-            SDL_FPoint p = toPixels(v.position);
-            if (_maskEmpty) {
-                _maskMinX = _maskMaxX = p.x;
-                _maskMinY = _maskMaxY = p.y;
-                _maskEmpty = false;
-            }
-            _maskMinX = std::min(_maskMinX, p.x);
-            _maskMaxX = std::max(_maskMaxX, p.x);
-            _maskMinY = std::min(_maskMinY, p.y);
-            _maskMaxY = std::max(_maskMaxY, p.y);
+        if (!_levels.empty() && _levels.back().exact) {
+            drawMaskTriangles(texture, vertices, indices);
+        } else {
+            growMaskBounds(vertices);
         }
         return;
     }
@@ -139,20 +203,104 @@ void SdlRenderDevice::drawTriangles(const Texture2D* texture, const std::vector<
     }
 }
 
-void SdlRenderDevice::beginClipMask() {
+// A copy of the texture for masks: white, alpha 255 where a texel counts
+// under the threshold and 0 elsewhere, sampled nearest.
+SDL_Texture* SdlRenderDevice::maskTextureFor(const Texture2D* texture, float threshold) {
+    if (!textureFor(texture)) return nullptr;
+    Uploaded& entry = *_textures[texture];
+    for (auto& m : entry.masks) {
+        if (m.first == threshold) return m.second;
+    }
+    int w = static_cast<int>(texture->getPixelsWide());
+    int h = static_cast<int>(texture->getPixelsHigh());
+    std::vector<uint8_t> cut(texture->getPixels());
+    for (size_t i = 0; i + 3 < cut.size(); i += 4) {
+        uint8_t a = clipMaskAlphaCounts(cut[i + 3], threshold) ? 255 : 0;
+        cut[i] = cut[i + 1] = cut[i + 2] = 255;
+        cut[i + 3] = a;
+    }
+    SDL_Texture* mask = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (mask) {
+        SDL_UpdateTexture(mask, nullptr, cut.data(), w * 4);
+        SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(mask, SDL_ScaleModeNearest);
+    } else {
+        log("sdl: cannot upload a %dx%d clip mask: %s", w, h, SDL_GetError());
+    }
+    entry.masks.emplace_back(threshold, mask);
+    return mask;
+}
+
+// Mask pixels are white; their alpha says whether they count (0 or 255), so
+// that masks drawn over one another make their union.
+void SdlRenderDevice::drawMaskTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                                        const std::vector<int>& indices) {
+    float threshold = _levels.back().mask.alphaThreshold;
+    SDL_Texture* sdlTexture = texture ? maskTextureFor(texture, threshold) : nullptr;
+    if (texture && !sdlTexture) return;
+    _scratch.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        Uint8 alpha = texture || clipMaskAlphaCounts(v.color.a, threshold) ? 255 : 0;
+        _scratch[i].position = toPixels(v.position);
+        _scratch[i].color = {255, 255, 255, alpha};
+        _scratch[i].tex_coord = {v.u, v.v};
+    }
+    if (SDL_RenderGeometry(_renderer, sdlTexture, _scratch.data(), static_cast<int>(_scratch.size()),
+                           indices.data(), static_cast<int>(indices.size())) != 0) {
+        log("sdl: SDL_RenderGeometry failed on a clip mask: %s", SDL_GetError());
+    }
+}
+
+void SdlRenderDevice::growMaskBounds(const std::vector<Vertex>& vertices) {
+    for (const Vertex& v : vertices) {
+        SDL_FPoint p = toPixels(v.position);
+        if (_maskEmpty) {
+            _maskMinX = _maskMaxX = p.x;
+            _maskMinY = _maskMaxY = p.y;
+            _maskEmpty = false;
+        }
+        _maskMinX = std::min(_maskMinX, p.x);
+        _maskMaxX = std::max(_maskMaxX, p.x);
+        _maskMinY = std::min(_maskMinY, p.y);
+        _maskMaxY = std::max(_maskMaxY, p.y);
+    }
+}
+
+void SdlRenderDevice::beginClipMask(const ClipMask& mask) {
+    ClipLevel level;
+    level.mask = mask;
+    // Inside a bounds clip every deeper level stays a bounds clip.
+    bool outerExact = _levels.empty() || _levels.back().exact;
+    level.exact = _exactClip && outerExact && prepareTargets(_levels.size());
+    _levels.push_back(level);
     _drawingMask = true;
     _maskEmpty = true;
+    if (level.exact) {
+        SDL_SetRenderTarget(_renderer, _maskTargets[_levels.size() - 1]);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+    }
 }
 
 void SdlRenderDevice::endClipMask() {
-    if (!_drawingMask) return;
+    if (!_drawingMask || _levels.empty()) return;
     _drawingMask = false;
+    if (_levels.back().exact) {
+        SDL_SetRenderTarget(_renderer, _contentTargets[_levels.size() - 1]);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+        return;
+    }
     SDL_Rect rect{0, 0, 0, 0};
     if (!_maskEmpty) {
         int x0 = static_cast<int>(std::floor(_maskMinX)), y0 = static_cast<int>(std::floor(_maskMinY));
         int x1 = static_cast<int>(std::ceil(_maskMaxX)), y1 = static_cast<int>(std::ceil(_maskMaxY));
         rect = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
+    // An inverted mask shows content outside its bounds, which a rectangle
+    // cannot say: the fallback leaves inverted content unclipped.
+    if (_levels.back().mask.inverted) rect = {0, 0, _outputWidth, _outputHeight};
     if (!_clips.empty()) {
         SDL_Rect both;
         if (!SDL_IntersectRect(&rect, &_clips.back(), &both)) both = {0, 0, 0, 0};
@@ -163,8 +311,25 @@ void SdlRenderDevice::endClipMask() {
 }
 
 void SdlRenderDevice::popClip() {
-    if (!_clips.empty()) _clips.pop_back();
-    applyClip();
+    if (_levels.empty()) return;
+    ClipLevel level = _levels.back();
+    size_t index = _levels.size() - 1;
+    _levels.pop_back();
+    _drawingMask = false;
+    if (!level.exact) {
+        if (!_clips.empty()) _clips.pop_back();
+        applyClip();
+        return;
+    }
+    // Keep the content only where the mask says, then lay it over what lies below.
+    SDL_Texture* mask = _maskTargets[index];
+    SDL_Texture* content = _contentTargets[index];
+    SDL_SetTextureBlendMode(mask, level.mask.inverted ? _keepOutsideMask : _keepByMask);
+    SDL_RenderCopy(_renderer, mask, nullptr, nullptr);
+    SDL_SetRenderTarget(_renderer, index == 0 ? nullptr : _contentTargets[index - 1]);
+    SDL_SetTextureBlendMode(content, _premultiplied);
+    SDL_RenderCopy(_renderer, content, nullptr, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderDevice::applyClip() {
@@ -181,7 +346,9 @@ void SdlRenderDevice::applyClip() {
 
 void SdlRenderDevice::endFrame() {
     _clips.clear();
+    _levels.clear();
     _drawingMask = false;
+    SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
 }
 

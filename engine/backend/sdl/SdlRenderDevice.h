@@ -10,10 +10,16 @@
 // Untextured triangles (colour layers) are drawn with their vertex colours.
 // Additive batches (glowing particles) use SDL_BLENDMODE_ADD for their call.
 //
-// Clipping masks: the triangles drawn between beginClipMask and endClipMask
-// are not shown; their pixel bounds become the clip rectangle until popClip.
-// That is exact for the rectangular masks the game uses and only an
-// approximation for other shapes. Masks nest (the clip is the intersection).
+// Clipping masks are exact (the rule of engine/render/ClipMask.h): the mask is
+// drawn into a target texture of the output's size, from copies of its
+// textures whose alpha is cut at the threshold (255 where a texel counts, 0
+// elsewhere, sampled nearest); the content is drawn into a second target; at
+// popClip the content's pixels are multiplied by the mask's alpha (or by its
+// complement, inverted) with a custom blend mode and the result is laid over
+// what lies below as premultiplied colour. Masks nest, one pair of targets a
+// level. A renderer without target textures or custom blend modes (SDL's
+// software renderer) logs one line and clips to the mask's pixel bounds
+// instead, which is exact only for rectangles.
 //
 // The device does not present: endFrame leaves the picture in the renderer so
 // that the caller can read it (readPixels) or present it. Create it on the
@@ -46,7 +52,7 @@ public:
     // additive blending for the one call.
     void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend) override;
-    void beginClipMask() override;
+    void beginClipMask(const ClipMask& mask) override;
     void endClipMask() override;
     void popClip() override;
     void endFrame() override;
@@ -60,6 +66,8 @@ public:
     // Design point -> output pixel, under the mapping of the current frame.
     SDL_FPoint toPixels(const Vec2& design) const;
     size_t getUploadedTextureCount() const { return _textures.size(); }
+    // Does this renderer clip exactly (else: to the mask's bounds)?
+    bool clipsExactly() const { return _exactClip; }
 
 private:
     struct Uploaded;
@@ -73,7 +81,25 @@ private:
     std::unordered_map<const Texture2D*, std::unique_ptr<Uploaded>> _textures;
     std::vector<SDL_Vertex> _scratch;
 
-    // Clip masks being drawn or in force.
+    SDL_Texture* maskTextureFor(const Texture2D* texture, float threshold);
+    void drawMaskTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                           const std::vector<int>& indices);
+    void growMaskBounds(const std::vector<Vertex>& vertices);
+    bool prepareTargets(size_t level);
+    void releaseTargets();
+
+    // Exact clipping: one mask and one content target per nesting level.
+    struct ClipLevel {
+        ClipMask mask;
+        bool exact = false;  // drawn through targets (else: a bounds clip)
+    };
+    bool _exactClip = false;
+    SDL_BlendMode _keepByMask, _keepOutsideMask, _premultiplied;
+    std::vector<SDL_Texture*> _maskTargets, _contentTargets;
+    int _targetWidth = 0, _targetHeight = 0;
+    std::vector<ClipLevel> _levels;
+
+    // Bounds clipping (the fallback) and the mask being drawn.
     bool _drawingMask = false;
     bool _maskEmpty = true;
     float _maskMinX = 0, _maskMinY = 0, _maskMaxX = 0, _maskMaxY = 0;
