@@ -43,6 +43,12 @@ nlohmann::ordered_json stateJson(const HostState& state) {
         for (const auto& [code, left] : *state.dock) dock[std::to_string(code)] = left;
         j["dock"] = dock;
     }
+    if (state.result) {
+        j["result"] = {{"kind", state.result->won ? "win" : "gameover"},
+                       {"stars", state.result->stars},
+                       {"gold_won", state.result->goldWon}};
+    }
+    if (state.pause) j["pause"] = *state.pause;
     if (state.includeSaved) {
         nlohmann::ordered_json saved = nlohmann::ordered_json::object();
         for (const auto& [key, value] : state.saved) saved[key] = value;

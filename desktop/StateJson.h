@@ -7,6 +7,7 @@
 //    "hero": {"x", "y", "vx", "vy", "tag", "dead", "shielded", "can_take_icon", "stack", "scale_x"},
 //    "level": {"world", "level", "time_second", "used_actions", "limit_action", "limit_time"},
 //    "dock": {"20": 3, ...},
+//    "result": {"kind": "win", "stars": 3, "gold_won": 345}, "pause": false,
 //    "saved": {"gold": 1000, ...},
 //    "render": {"draw_calls", "quads", "textures"}}
 #pragma once
@@ -40,6 +41,8 @@ struct HostState {
     std::optional<HeroState> hero;
     std::optional<LevelFigures> level;
     std::optional<std::vector<std::pair<int, int>>> dock;
+    std::optional<ResultBoard> result;  // while the end-of-level board shows
+    std::optional<bool> pause;          // set while a level runs
     std::map<std::string, int> saved;
     bool includeSaved = true;  // the trace leaves it out
     std::optional<RenderFigures> render;

@@ -15,6 +15,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
@@ -407,8 +408,16 @@ void ResultScene::NextButtonCallBack(engine::Ref*) {
 
 void ResultScene::NextLevel(int level) {
     if (level >= 1 && level <= LevelFiles::kLevelsPerWorld) {
+        const std::string path = LevelFiles::LevelPath(m_worldID, level);
+        // A level whose map is not in the pack would drop the hero into an
+        // empty world, to a death that costs a life: back to the levels instead.
+        if (engine::FileUtils::getInstance()->fullPathForFilename(path).empty()) {
+            engine::log("ResultScene: no map \"%s\" for the next level", path.c_str());
+            ReturnToLevelScene();
+            return;
+        }
         GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
-        data->SetCurrentLevel(LevelFiles::LevelPath(m_worldID, level));
+        data->SetCurrentLevel(path);
         data->SetLevelID(level);
     }
     ScreenFlow::PlayLevel();
