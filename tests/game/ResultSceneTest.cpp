@@ -258,7 +258,9 @@ TEST_F(ResultSceneTest, WinningOpensTheNextLevelOnceAndEveryFifthWithAReward) {
         ResultScene* board = showWin({c.world, c.level});
         EXPECT_EQ(sandbox().saved(key), c.openedAfter);
         EXPECT_EQ(asked.size(), c.reward ? 1u : 0u);
-        if (c.reward) EXPECT_EQ(plainChildren(board), std::vector<int>{100}) << "under the resource bar";
+        if (c.reward) {
+            EXPECT_EQ(plainChildren(board), std::vector<int>{100}) << "under the resource bar";
+        }
     }
 }
 
