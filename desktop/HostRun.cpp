@@ -1,6 +1,8 @@
 #include "HostRun.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -32,6 +34,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/SystemFontRasterizer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#endif
 
 #ifdef BRAMBLEWAY_HAVE_SDL
 #include "engine/backend/sdl/SdlAudioEngine.h"
@@ -77,13 +85,41 @@ struct Failure {
     std::string message;
 };
 
-bool readFile(const std::string& path, std::string& text) {
+// A scenario is a short text; the cap stops a device or a huge file given by
+// mistake (--script /dev/zero) from filling the memory.
+constexpr std::streamsize kMaxScenarioBytes = 4 * 1024 * 1024;
+
+// Answers "" or why the file cannot be a scenario.
+std::string readScenarioFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "'" + path + "' is a folder, not a scenario file";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
+    if (!in) return "cannot read '" + path + "'";
+    text.assign(static_cast<size_t>(kMaxScenarioBytes) + 1, '\0');
+    in.read(&text[0], kMaxScenarioBytes + 1);
+    if (in.bad()) return "cannot read '" + path + "'";
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.gcount() > kMaxScenarioBytes) {
+        return "'" + path + "' is larger than " + std::to_string(kMaxScenarioBytes / (1024 * 1024)) +
+               " MB, too large for a scenario";
+    }
+    return "";
+}
+
+// The game's clock stays far from the ends of a 64-bit count of seconds, so
+// that nothing computed from it overflows: 2^62 s is 146 billion years.
+constexpr double kClockLimitSeconds = 4611686018427387904.0;
+
+long long clampedSeconds(double seconds) {
+    if (!(seconds > -kClockLimitSeconds)) return -static_cast<long long>(kClockLimitSeconds);
+    if (seconds >= kClockLimitSeconds) return static_cast<long long>(kClockLimitSeconds);
+    return static_cast<long long>(std::floor(seconds));
+}
+
+long long clampedSum(long long a, long long b) {
+    long long sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? LLONG_MAX : LLONG_MIN;
 }
 
 void printJsonLine(std::FILE* out, const nlohmann::ordered_json& j) {
@@ -110,8 +146,12 @@ private:
     Failure prepare() {
         if (!_o.scriptPath.empty()) {
             std::string text;
-            if (!readFile(_o.scriptPath, text)) return {2, "--script: cannot read '" + _o.scriptPath + "'"};
-            ScenarioParseResult parsed = parseScenario(text);
+            const std::string problem = readScenarioFile(_o.scriptPath, text);
+            if (!problem.empty()) return {2, "--script: " + problem};
+            const fs::path folder = fs::path(_o.scriptPath).parent_path();
+            ScenarioParseResult parsed = parseScenario(text, [&folder](const std::string& name, std::string& out) {
+                return readScenarioFile((folder / name).string(), out).empty();
+            });
             if (!parsed.ok()) return {2, "scenario " + _o.scriptPath + " " + parsed.error};
             _scenario = parsed.scenario;
         }
@@ -189,11 +229,11 @@ private:
         if (_o.clockEpoch) {
             long long epoch = *_o.clockEpoch;
             GameClock::setSource([this, epoch, interval] {
-                return epoch + static_cast<long long>(std::floor(static_cast<double>(_frame) * interval + _advanced));
+                return clampedSum(epoch, clampedSeconds(static_cast<double>(_frame) * interval + _advanced));
             });
         } else {
             GameClock::setSource([this] {
-                return static_cast<long long>(std::time(nullptr)) + static_cast<long long>(std::floor(_advanced));
+                return clampedSum(static_cast<long long>(std::time(nullptr)), clampedSeconds(_advanced));
             });
         }
     }
@@ -218,26 +258,82 @@ private:
         }
 
         _nextDue = std::chrono::steady_clock::now();
-        for (_frame = 0;; ++_frame) {
-            if (_o.frames && _frame >= *_o.frames) break;
-            if (!pumpWindow()) break;
-            Failure f = applyCommands();
-            if (f.status) return f;
-            _runner->stepFrame();
-            f = afterFrame();
-            if (f.status) return f;
-            if (director->hasEnded()) {
-                ++_frame;
-                break;
-            }
+#ifdef __EMSCRIPTEN__
+        // The page's frame loop calls us back; this never returns.
+        if (!_o.headless) runInBrowser();
+#endif
+        Failure f;
+        while (runFrame(f)) {
             if (!_o.headless) pace();
-            if (!_o.frames && _o.headless && headlessRunIsOver()) {
-                ++_frame;
-                break;
-            }
         }
+        if (f.status) return f;
         return checkExpectation();
     }
+
+    // Runs frame _frame and counts it; false when the run is over, with the
+    // failure that ended it in `f`, if any.
+    bool runFrame(Failure& f) {
+        if (_o.frames && _frame >= *_o.frames) return false;
+        if (!pumpWindow()) return false;
+        f = applyCommands();
+        if (f.status) return false;
+        _runner->stepFrame();
+        f = afterFrame();
+        if (f.status) return false;
+        long ran = _frame++;
+        if (engine::Director::getInstance()->hasEnded()) return false;
+        return _o.frames || !_o.headless || !headlessRunIsOver(ran);
+    }
+
+#ifdef __EMSCRIPTEN__
+    // In the browser the display's refresh calls frame() (no ASYNCIFY: the
+    // stack unwinds between frames). Each call runs as many of the game's
+    // fixed 1/60 s frames as the time since the last call holds, so a 120 Hz
+    // screen plays at the same speed; a refresh within a tenth of the frame
+    // interval counts as exactly one frame, and after a stall (a hidden tab)
+    // the game goes on instead of rushing to catch up. The level's outcome is
+    // printed when it changes, for the page and its tests.
+    [[noreturn]] void runInBrowser() {
+        _lastCall = emscripten_get_now();
+        emscripten_set_main_loop_arg([](void* run) { static_cast<GameRun*>(run)->browserFrame(); }, this, 0, true);
+        std::abort();  // not reached: the call above unwinds to the page
+    }
+
+    void browserFrame() {
+        double now = emscripten_get_now();
+        double interval = engine::Director::getInstance()->getAnimationInterval() * 1000.0;
+        double elapsed = now - _lastCall;
+        _lastCall = now;
+        if (std::abs(elapsed - interval) < interval * 0.1) elapsed = interval;
+        _behind += elapsed;
+        if (_behind > 4 * interval) _behind = interval;
+        Failure f;
+        while (_behind >= interval) {
+            _behind -= interval;
+            bool goesOn = runFrame(f);
+            reportOutcome();
+            if (goesOn) continue;
+            emscripten_cancel_main_loop();
+            if (f.status == 0) f = checkExpectation();
+            finish();
+            if (!f.message.empty()) std::fprintf(_err, "brambleway: %s\n", f.message.c_str());
+            std::fprintf(_err, "brambleway: the run ended with status %d\n", f.status);
+            return;
+        }
+    }
+
+    void reportOutcome() {
+        LevelOutcome outcome;
+        if (!runningLevelOutcome(outcome)) return;
+        std::string name = outcomeName(outcome);
+        if (name == _reportedOutcome) return;
+        _reportedOutcome = name;
+        nlohmann::ordered_json j;
+        j["frame"] = _frame;
+        j["outcome"] = name;
+        printJsonLine(_out, j);
+    }
+#endif
 
     Failure startLevel() {
         LevelHooks& hooks = levelHooks();
@@ -252,7 +348,10 @@ private:
             if (!frames->isSpriteFramesWithFileLoaded(atlas)) frames->addSpriteFramesWithFile(atlas);
         }
         engine::Scene* scene = hooks.createLevelScene(_levelMap, _o.world.value_or(-1), _o.levelId.value_or(-1));
-        if (!scene) return {2, "--level: the map '" + _o.levelPath + "' cannot be played"};
+        if (!scene) {
+            const std::string why = hooks.refusal ? hooks.refusal() : std::string();
+            return {2, "--level: the map '" + _o.levelPath + "' cannot be played" + (why.empty() ? "" : ": " + why)};
+        }
         engine::Director::getInstance()->replaceScene(scene);
         // The switch happens inside this frame; the level's own frames start next.
         _runner->stepFrame();
@@ -336,11 +435,14 @@ private:
         }
     }
 
-    bool headlessRunIsOver() const {
-        if (_frame < _scenario.lastActiveFrame()) return false;
+    bool headlessRunIsOver(long frame) const {
+        if (frame < _scenario.lastActiveFrame()) return false;
+        // Lines still to come wait for their screen, though not for ever.
+        if (_next < _scenario.commands.size() && frame < _lastProgress + kLevelFrameCap) return false;
         LevelOutcome outcome;
         if (runningLevelOutcome(outcome)) {
-            return outcome != LevelOutcome::Running || _frame >= _scenario.lastActiveFrame() + kLevelFrameCap;
+            return outcome != LevelOutcome::Running ||
+                   frame >= std::max(_scenario.lastActiveFrame(), _lastProgress) + kLevelFrameCap;
         }
         return true;
     }
@@ -362,7 +464,17 @@ private:
             Failure failure = f();
             if (failure.status) return failure;
         }
-        while (_next < _scenario.commands.size() && _scenario.commands[_next].frame == _frame) {
+        while (_next < _scenario.commands.size()) {
+            const ScenarioCommand& c = _scenario.commands[_next];
+            if (c.segment != _segment) {
+                // The next segment starts once its screen runs.
+                if (runningSceneClass() != _scenario.segmentScenes[c.segment]) break;
+                _segment = c.segment;
+                _segmentStart = _frame;
+                _lastProgress = _frame;
+            }
+            if (_segmentStart + c.frame != _frame) break;
+            _lastProgress = _frame;
             Failure f = apply(_scenario.commands[_next++]);
             if (f.status) return f;
         }
@@ -409,7 +521,10 @@ private:
             case ScenarioOp::KeyBack: _runner->keyBack(); break;
             case ScenarioOp::Background: background(); break;
             case ScenarioOp::Foreground: foreground(); break;
-            case ScenarioOp::AdvanceClock: _advanced += c.seconds; break;
+            case ScenarioOp::AdvanceClock:
+                // Kept within the clock's range however many times it is moved.
+                _advanced = std::max(-kClockLimitSeconds, std::min(kClockLimitSeconds, _advanced + c.seconds));
+                break;
             case ScenarioOp::TapStart: {
                 engine::Node* button = hooks.startButton ? hooks.startButton() : nullptr;
                 if (!button) return lineError(c, "tap-start: " + noLevelReason("no start button"));
@@ -531,11 +646,14 @@ private:
         GameClock::setSource({});
     }
 
-    const RunOptions& _o;
+    const RunOptions _o;  // a copy: in the browser the run outlives main()
     std::FILE* _out;
     std::FILE* _err;
     Scenario _scenario;
     size_t _next = 0;
+    int _segment = 0;        // the segment whose frames are counting
+    long _segmentStart = 0;  // the run's frame at which it started
+    long _lastProgress = 0;  // the last frame at which a line acted or a segment started
     std::vector<std::pair<long, std::function<Failure()>>> _followUps;
     std::vector<ScenarioCommand> _afterFrame;
     std::string _levelMap;
@@ -543,6 +661,11 @@ private:
     double _advanced = 0;  // seconds added by advance-clock
     bool _inBackground = false;
     std::chrono::steady_clock::time_point _nextDue;
+#ifdef __EMSCRIPTEN__
+    double _lastCall = 0;  // ms
+    double _behind = 0;    // ms of game time owed to the display
+    std::string _reportedOutcome;
+#endif
 
     AppDelegate _app;
     std::unique_ptr<engine::HeadlessRunner> _runner;
@@ -560,6 +683,10 @@ private:
 }  // namespace
 
 int runGame(const RunOptions& options, std::FILE* out, std::FILE* err) {
+#ifdef __EMSCRIPTEN__
+    // The page's frame loop keeps running the game after main() has gone.
+    if (!options.headless) return (new GameRun(options, out, err))->run();
+#endif
     GameRun run(options, out, err);
     return run.run();
 }

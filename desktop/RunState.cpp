@@ -36,6 +36,8 @@ HostState currentState(long frame) {
         ResultBoard board;
         if (hooks.resultBoard && hooks.resultBoard(board)) s.result = board;
         if (hooks.pauseShown) s.pause = hooks.pauseShown();
+        TerrainState terrain;
+        if (hooks.terrain && hooks.terrain(terrain)) s.terrain = terrain;
     }
     s.saved = decodedSavedIntegers();
     engine::Director* director = engine::Director::getInstance();

@@ -49,10 +49,17 @@ nlohmann::ordered_json stateJson(const HostState& state) {
                        {"gold_won", state.result->goldWon}};
     }
     if (state.pause) j["pause"] = *state.pause;
+    if (state.terrain) j["terrain"] = {{"platforms", state.terrain->platforms}, {"claw", state.terrain->clawPhase}};
     if (state.includeSaved) {
+        // The keys come sorted and unique from the map: appended straight to
+        // the object's list, since inserting by key searches the whole list
+        // each time (a store of 200,000 keys took half a minute).
         nlohmann::ordered_json saved = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : state.saved) saved[key] = value;
-        j["saved"] = saved;
+        auto& list = static_cast<nlohmann::ordered_json::object_t::Container&>(
+            saved.get_ref<nlohmann::ordered_json::object_t&>());
+        list.reserve(state.saved.size());
+        for (const auto& [key, value] : state.saved) list.emplace_back(key, value);
+        j["saved"] = std::move(saved);
     }
     if (state.render) {
         j["render"] = {{"draw_calls", state.render->drawCalls},

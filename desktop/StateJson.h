@@ -8,6 +8,7 @@
 //    "level": {"world", "level", "time_second", "used_actions", "limit_action", "limit_time"},
 //    "dock": {"20": 3, ...},
 //    "result": {"kind": "win", "stars": 3, "gold_won": 345}, "pause": false,
+//    "terrain": {"platforms": N, "claw": "none"},
 //    "saved": {"gold": 1000, ...},
 //    "render": {"draw_calls", "quads", "textures"}}
 #pragma once
@@ -43,6 +44,7 @@ struct HostState {
     std::optional<std::vector<std::pair<int, int>>> dock;
     std::optional<ResultBoard> result;  // while the end-of-level board shows
     std::optional<bool> pause;          // set while a level runs
+    std::optional<TerrainState> terrain;
     std::map<std::string, int> saved;
     bool includeSaved = true;  // the trace leaves it out
     std::optional<RenderFigures> render;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need.
+# Installs the Debian packages the build and the tests need (the browser
+# build's too: emscripten, node, chromium and its driver).
 # As root it installs what is missing; otherwise it prints the apt-get line and stops.
 set -euo pipefail
 
@@ -7,12 +8,17 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libpugixml-dev libplist++-dev libplist-dev nlohmann-json3-dev
-  libpng-dev libstb-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev libstb-dev zlib1g-dev
+  clang libclang-rt-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcairo2-dev libfreetype-dev libvorbis-dev libogg-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   openjdk-17-jdk-headless
+  emscripten ninja-build dpkg-dev chromium chromium-driver nodejs
 )
+# The browser build's tests drive chromium from node; node from another source
+# may carry its own npm, which Debian's npm package would clash with.
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,17 +3,20 @@
 // the level-name banner, and letting all of it go when the scene leaves.
 #include "HelloWorld.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
 #include "ActionIcon.h"
 #include "AudioManager.h"
+#include "BramblewayMap.h"
 #include "GameDataLocal.h"
 #include "MainCharacter.h"
 #include "MyContactListener.h"
 #include "NativeJava.h"
 #include "Platform.h"
+#include "PlatformOutline.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -67,7 +70,20 @@ const std::vector<EnemyKind>& enemyKinds() {
     return kinds;
 }
 const std::vector<ObstacleKind>& obstacleKinds() {
-    static const std::vector<ObstacleKind> kinds = {};
+    static const std::vector<ObstacleKind> kinds = {
+        {-100, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateMine(o.x, o.y); }},
+        {-200, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateHeavyTrap(o.x, o.y); }},
+        {-300, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreatePosionTrap(o.x, o.y); }},
+        {-400, [](HelloWorld& s, const LevelObstacleInfo& o) {
+             if (!o.degreeIsNumber) engine::log("HelloWorld: gun at (%d, %d): Degree is not a number, 0 used", o.x, o.y);
+             s.CreateGunTrap(o.x, o.y, o.degree);
+         }},
+        {-500, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateDoorTrigger(o.x, o.y, o.doorPosX, o.doorPosY); }},
+        {-600, [](HelloWorld& s, const LevelObstacleInfo& o) {
+             s.CreateTeleport(o.x, o.y, o.part2PosX, o.part2PosY, o.symbol);
+         }},
+        {-700, [](HelloWorld& s, const LevelObstacleInfo& o) { s.CreateSpearTrap(o.x, o.y, o.trapWidth); }},
+    };
     return kinds;
 }
 constexpr int kFirstEnemyType = 1;
@@ -97,6 +113,8 @@ std::string formatInt(const char* format, int value) {
 }
 
 }  // namespace
+
+std::string HelloWorld::s_lastRefusal;
 
 engine::Scene* HelloWorld::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -146,11 +164,19 @@ bool HelloWorld::init() {
     GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
     m_worldID = data->GetWorldID();
     m_levelID = data->GetLevelID();
+    ReadScreen();
+    CreateLevel();
+    // A map that cannot be played is refused before anything starts: the
+    // screen that asked for it stays (ScreenFlow logs that), the host exits.
+    s_lastRefusal = m_levelMap.UnplayableReason();
+    if (!s_lastRefusal.empty()) {
+        engine::log("HelloWorld: level map \"%s\" cannot be played: %s", data->GetCurrentLevel().c_str(),
+                    s_lastRefusal.c_str());
+        return false;
+    }
     for (const WorldMusic& music : kWorldMusic) {
         if (music.worldID == m_worldID) AudioManager::playMusic(music.file, true);
     }
-    ReadScreen();
-    CreateLevel();
     CreateGame();
     CreateUI();
     CreateGameScene();
@@ -262,12 +288,10 @@ Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadInde
     def.position.Set(info.originX / kPixelsPerMetre, info.originY / kPixelsPerMetre);
     b2Body* body = m_world->CreateBody(&def);
 
-    b2Vec2 outline[4];
-    for (int i = 0; i < 4; ++i) {
-        outline[i].Set(info.points[i].x / kPixelsPerMetre, -info.points[i].y / kPixelsPerMetre);
-    }
+    // The same floats the map check validated (PlatformOutline).
+    const std::array<b2Vec2, 4> outline = PlatformOutline::InMetres(info.points);
     b2PolygonShape shape;
-    shape.Set(outline, 4);
+    shape.Set(outline.data(), 4);
     b2FixtureDef fixture;
     fixture.shape = &shape;
     fixture.density = 100;
@@ -281,7 +305,8 @@ Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadInde
     piece->m_fixture = body->CreateFixture(&fixture);
 
     if (info.canMove) {
-        piece->setPosition(body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre - 10);
+        piece->setPosition(piece->PicturePosition(
+            Vec2(body->GetPosition().x * kPixelsPerMetre, body->GetPosition().y * kPixelsPerMetre)));
     }
     m_platforms.pushBack(piece);
     return piece;
@@ -529,7 +554,8 @@ void HelloWorld::FinishActionCheckPoint() {
 }
 
 void HelloWorld::ButtonSkipPress(engine::Ref*) {
-    engine::log("HelloWorld: ButtonSkipPress: the world map is not part of this build yet");
+    NativeJava::analytics("MainGame", "Click_Skip_Tutorial");
+    if (engine::Scene* map = BramblewayMap::createScene()) engine::Director::getInstance()->replaceScene(map);
 }
 
 void HelloWorld::onExit() {
@@ -560,4 +586,8 @@ void HelloWorld::onExit() {
     m_leftWall = nullptr;
     m_rightWall = nullptr;
     m_movingPlats.clear();
+    m_cutPiece.reset();
+    m_chains.clear();
+    m_probeBody = m_clawHeadBody = m_anchorBody = m_firstLinkBody = nullptr;
+    m_heroJoint = m_headJoint = m_pinJoint = nullptr;
 }

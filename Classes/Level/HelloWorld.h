@@ -19,6 +19,8 @@
 //   HelloWorldUpdate.cpp     the per-frame update, contact rules, action functions
 //   HelloWorldAnimations.cpp the hero's animations
 //   HelloWorldIcons.cpp      the dock, touches, placement and the trigger
+//   HelloWorldDig.cpp        dig and drill: the cuts, their steps and the tunnel visual
+//   HelloWorldClaw.cpp       the claw: probe, chain, hook, reels and clean-up
 // Callers must not destroy Box2D bodies or joints from inside a contact
 // callback; drops and removals are scheduled on the scene instead.
 #pragma once
@@ -33,11 +35,14 @@
 #include "engine/base/Value.h"
 #include "engine/scene/Layer.h"
 
+#include "Chain.h"
+#include "CutOutline.h"
 #include "Helper.h"
 #include "LevelMap.h"
 #include "MovingPlat.h"
 
 namespace engine {
+class ClippingNode;
 class Event;
 class EventListenerTouchAllAtOnce;
 class Label;
@@ -87,6 +92,8 @@ public:
     // A new scene holding a new HelloWorld (null only if the layer failed).
     static engine::Scene* createScene();
     static HelloWorld* create();
+    // Why the last level refused to build (its map cannot be played), or "".
+    static const std::string& LastRefusal() { return s_lastRefusal; }
     bool init() override;
     void onExit() override;
     const char* getTypeName() const override { return "HelloWorld"; }
@@ -104,6 +111,17 @@ public:
     void CreateWalls();
     void CreateHeroBody();
     void CreateObstacles();
+    // One trap or device of the "Obstacle" group at (x, y) (X0 included),
+    // added to the world layer and given what it needs (HelloWorldObstacles.cpp).
+    void CreateMine(int x, int y);
+    void CreateHeavyTrap(int x, int y);
+    void CreatePosionTrap(int x, int y);
+    void CreateGunTrap(int x, int y, float degree);
+    void CreateSpearTrap(int x, int y, float width);
+    void CreateDoorTrigger(int x, int y, float doorX, float doorY);
+    void CreateTeleport(int x, int y, float x2, float y2, int symbol);
+    // Whether a point of the world layer lies on the map.
+    bool IsOnMap(const engine::Vec2& point) const;
     void CreateEnemies();
     // Runs 0.7 s after the hero first stands on a falling platform: releases
     // the first record that is dropped but not yet released.
@@ -326,7 +344,6 @@ public:
     // Icons.
     int m_totalCapacity = 0;
     bool m_validDrop = false;
-    bool m_wideTrigger = false;
 
     // ---- members added by the hero's and the icons' files go below ------
 
@@ -347,12 +364,13 @@ public:
     // the walking and running speeds kept.
     bool ApplyContactRules();
     bool ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    // The death of a fatal landing, and of every other death the update finds.
     void KillHeroAtLanding();
+    // The hero's centre is below the level's bottom edge or past its ends.
+    bool OutOfTheWorld(const engine::Vec2& heroAt) const;
     void PlaceBodiesAndKeepPace();
     void KeepHeroPace();
-    // Seams for the claw (tag 9) and for dig and drill, whose rules come with
-    // their own work; false from the dig and drill rules ends the update.
-    void ClawContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    // The dig and drill rules (HelloWorldDig.cpp); false ends the update.
     bool DigAndDrillContactRules(Platform* platform);
     // -- end of hero members
 
@@ -375,12 +393,97 @@ public:
     bool CheckItemPutOnCurrentCheckPoint(ActionIcon* icon, Platform* platform);
     // Runs the action function of an icon code.
     void RunIconAction(int code);
+    // Icons lying on falling pieces go down with them (each frame, before
+    // the trigger check).
+    void KeepLyingIconsOnTheirPieces();
     // -- end of icons members
+
+    // -- dig and drill (HelloWorldDig.cpp)
+    static constexpr int kCutTag = 1000;   // the clipping nodes of the dig and drill visual
+    static constexpr int kZCut = 98;
+    // The dig start and drill rules of the contact rules (false ends the update).
+    bool DigStartRule(Platform* piece);
+    bool DrillRule(Platform* piece);
+    // A new piece cut from `piece` with `outline` (local to `piece`), or the
+    // piece's own new body when `replace`; null (with a log line) when the
+    // outline is too thin for a polygon.
+    Platform* CreateSmallBoxForDigAction(Platform* piece, const CutOutline& outline, bool replace);
+    void PrepareDigAction();
+    void DigBoxForDigAction(float dt);
+    void ClippingForDigAnimation();
+    void PrepareDrillAction();
+    void DrillBoxForDigAction(float dt);
+    void ClippingForDrillAnimation();
+    void ChangeBox(float radius);
+    void ChangeBoxForDrill(float dt);
+    // The cut piece's body: destroyed before anything lets go of the piece.
+    void DestroyCutPieceBody();
+    // The cut piece's new static body of two fixtures of `outline`; the
+    // second becomes its fixture. Nothing is made for a thin outline.
+    void RebuildCutPieceBody(const CutOutline& outline);
+    // The finished cut piece leaves the platforms list (its body already gone).
+    void RemoveCutPiece();
+    engine::RefPtr<Platform> m_cutPiece;
+    int m_cutTag = 0;
+    CutOutline m_wholeOutline, m_lowerBlock, m_upperBlock, m_middleBlock, m_rightBlock;
+    engine::Node* m_digStencil = nullptr;
+    engine::Node* m_digContent = nullptr;
+    engine::ClippingNode* m_digClipping = nullptr;
+    engine::Node* m_drillStencil = nullptr;
+    engine::Node* m_drillContent = nullptr;
+    engine::ClippingNode* m_drillClipping = nullptr;
+    // -- end of dig and drill members
+
+    // -- claw (HelloWorldClaw.cpp)
+    // Where the claw is, for tests and the host's state report.
+    enum class ClawPhase { None, Probing, WindUp, Flying, Reeling, Hauling, PullingBack, Finishing };
+    ClawPhase GetClawPhase() const;
+    static const char* ClawPhaseName(ClawPhase phase);
+    void CountDistanceBeforeClaw();
+    void CreateChain(float dt);
+    void ChangeLinkerOfEachChain(float dt);
+    void CallChangeLinkerFinish(float dt);
+    void ChangeLinkerOfEachChainWhenFinishClaw(float dt);
+    void ChangeLinkerOfEachChainWithMC(float dt);
+    void DestroyAllChain(float dt);
+    // The claw rule of the contact rules (tag 9), for one pair and piece.
+    void ClawContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    // The probe is done: the hero winds up and the chain comes 0.6 s later.
+    void ClawProbeDone(float distance);
+    // The thrown head found nothing (a missed probe, or no hook in time):
+    // the chain is pulled back to where the hero stands.
+    void StartChainPullBack();
+    // A revolute joint of the chain (friction motor); with `limit`, the
+    // head's swing of 25 to 45 degrees to the side the hero faces.
+    b2Joint* CreateChainJoint(b2Body* a, b2Body* b, const b2Vec2& anchorA, const b2Vec2& anchorB, bool limit);
+    void DestroyJoint(b2Joint*& joint);
+    void DestroyBody(b2Body*& body);
+    // The link's picture leaves the world layer (once) and its bodies lose
+    // their user data, so nothing places a picture that is gone.
+    void ReleaseLink(Chain& link, bool removeSprite);
+    std::vector<Chain> m_chains;
+    b2Body* m_probeBody = nullptr;
+    bool m_probeFlying = false;
+    float m_clawDistance = 0;
+    float m_linkCount = 0;
+    engine::Sprite* m_clawHeadSprite = nullptr;
+    b2Body* m_clawHeadBody = nullptr;
+    bool m_chainFlying = false;
+    bool m_hooked = false;
+    int m_linkIndex = 0;
+    b2Joint* m_heroJoint = nullptr;
+    b2Joint* m_headJoint = nullptr;
+    b2Joint* m_pinJoint = nullptr;
+    b2Body* m_anchorBody = nullptr;
+    b2Body* m_firstLinkBody = nullptr;
+    ClawPhase m_clawPhase = ClawPhase::None;
+    // -- end of claw members
 
 protected:
     HelloWorld();
 
 private:
+    static std::string s_lastRefusal;
     // Reads the screen quantities into the members above.
     void ReadScreen();
 };

@@ -44,9 +44,14 @@ bool idsFromFileName(const std::string& path, int& world, int& level) {
     return world >= 0;
 }
 
+// Why the last level scene could not be made.
+std::string refusal;
+
 engine::Scene* createLevelScene(const std::string& mapPath, int world, int levelId) {
+    refusal.clear();
     if (engine::FileUtils::getInstance()->fullPathForFilename(mapPath).empty()) {
         engine::log("LevelHostBridge: no readable map \"%s\"", mapPath.c_str());
+        refusal = "no readable map";
         return nullptr;
     }
     int nameWorld = 1;
@@ -56,7 +61,9 @@ engine::Scene* createLevelScene(const std::string& mapPath, int world, int level
     data->SetCurrentLevel(mapPath);
     data->SetWorldID(world >= 0 ? world : nameWorld);
     data->SetLevelID(levelId >= 0 ? levelId : nameLevel);
-    return HelloWorld::createScene();
+    engine::Scene* scene = HelloWorld::createScene();
+    if (!scene) refusal = HelloWorld::LastRefusal();
+    return scene;
 }
 
 bool outcome(host::LevelOutcome& result) {
@@ -88,6 +95,14 @@ bool heroState(host::HeroState& state) {
     state.canTakeIcon = hero->canTakeIcon;
     state.stack = hero->actionStack;
     state.scaleX = hero->getScaleX();
+    return true;
+}
+
+bool terrain(host::TerrainState& state) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    state.platforms = static_cast<int>(level->m_platforms.size()) - 1;  // the placeholder left out
+    state.clawPhase = HelloWorld::ClawPhaseName(level->GetClawPhase());
     return true;
 }
 
@@ -158,8 +173,10 @@ bool mapOrigin(engine::Vec2& origin) {
 void InstallLevelHostHooks() {
     host::LevelHooks& hooks = host::levelHooks();
     hooks.createLevelScene = createLevelScene;
+    hooks.refusal = [] { return refusal; };
     hooks.outcome = outcome;
     hooks.heroState = heroState;
+    hooks.terrain = terrain;
     hooks.dock = dock;
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;

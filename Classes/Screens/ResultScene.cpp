@@ -325,8 +325,10 @@ void ResultScene::PlanWrite(const std::string& key, int value) { m_winWrites.emp
 
 void ResultScene::SaveWin() {
     GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->beginTransaction();
     for (const auto& [key, value] : m_winWrites) data->SaveDataInt(key, value);
-    if (engine::UserDefault::getInstance()->isSaved()) return;
+    if (store->commitTransaction()) return;
     engine::log("ResultScene: the save folder cannot be written; this win is kept and saved at the next chance");
 }
 

@@ -7,6 +7,7 @@
 
 #include "AppDelegate.h"
 #include "LaunchSandbox.h"
+#include "LoadingScene1.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -106,18 +107,15 @@ TEST(Splash, HandsOverOnce3Point5SecondsAfterLaunchUnderAOneSecondFade) {
     EXPECT_EQ(next.built, 1) << "only once";
 }
 
-TEST(Splash, WithoutANextScreenStaysOnScreenAndSaysSo) {
+TEST(Splash, HandsOverToTheLoadingScreenByDefault) {
     LaunchSandbox sandbox;
-    std::vector<std::string> lines;
-    engine::LogSink previous = engine::setLogSink([&lines](const std::string& l) { lines.push_back(l); });
     AppDelegate app;
     app.applicationDidFinishLaunching();
-    LaunchSandbox::stepFrames(5 * kFps);
-    engine::setLogSink(previous);
-    EXPECT_NE(runningSplash(), nullptr);
-    bool reported = false;
-    for (const std::string& l : lines) reported = reported || l.find("FlashScene") != std::string::npos;
-    EXPECT_TRUE(reported);
+    LaunchSandbox::stepFrames(35 * kFps / 10 + kFps + 2);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<LoadingScene1*>(scene->getChildren().at(0)), nullptr);
 }
 
 TEST(Splash, StillHandsOverWhenItsPicturesAreMissing) {

@@ -62,6 +62,7 @@ protected:
         GameDataLocal* data = sandbox().data();
         data->SetWorldID(world);
         data->SetLevelID(level);
+        data->SetCurrentLevel(levelPath("flat.tmx"));   // what a restart plays
         data->SetFinished(false);
         data->SetGameOver(true);
         return show();
@@ -345,6 +346,7 @@ TEST_F(ResultSceneTest, AWinWhileTheSaveFolderCannotBeWrittenPlaysOnLogsOnceAndI
     EXPECT_EQ(sandbox().saved("gold"), 1000 + 540) << "three stars at index 32, read from memory";
     EXPECT_EQ(sandbox().saved("level_data_world_1"), 4);
     EXPECT_EQ(log.count("ResultScene: the save folder cannot be written"), 1);
+    EXPECT_EQ(log.count("UserDefault: "), 1) << "the win is one write to the store";
     EXPECT_FALSE(engine::UserDefault::getInstance()->isSaved());
     stepSeconds(1.5f);   // the board plays on
     EXPECT_EQ(findAll(board->getBoard(), "UI_Star.png").size(), 3u);

@@ -136,6 +136,12 @@ protected:
             dock = {{20, 2}, {70, 1}};
             return true;
         };
+        h.terrain = [](host::TerrainState& terrain) {
+            if (!runningLevel()) return false;
+            terrain.platforms = 4;
+            terrain.clawPhase = "reeling";
+            return true;
+        };
         h.dockIcon = [](int code) { return runningLevel() && code == 20 ? g_level->dockIcon : nullptr; };
         h.startButton = []() { return runningLevel() ? g_level->startButton : nullptr; };
         h.worldLayer = []() { return runningLevel() ? g_level->world : nullptr; };
@@ -273,6 +279,7 @@ TEST_F(LevelHooksTest, TapStartWinsTheStandInAndTheRunEndsOnItsOwnWithTheExpecta
     EXPECT_EQ(last["hero"]["stack"], nlohmann::json::array({3, 7}));
     EXPECT_EQ(last["hero"]["scale_x"], -1.0);
     EXPECT_EQ(last["dock"], nlohmann::json({{"20", 2}, {"70", 1}}));
+    EXPECT_EQ(last["terrain"], nlohmann::json({{"platforms", 4}, {"claw", "reeling"}}));
     ASSERT_TRUE(last.contains("level"));
     EXPECT_TRUE(last["level"].contains("limit_time"));
 }

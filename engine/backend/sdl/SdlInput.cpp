@@ -163,6 +163,17 @@ void SdlInputTranslator::translate(const SDL_Event& event, Uint16 modState, std:
                     return;
                 }
                 case SDL_WINDOWEVENT_CLOSE: out.push_back(simple(SdlInputEvent::Kind::Quit)); return;
+#ifdef __EMSCRIPTEN__
+                // The page hidden (another tab, the phone's home screen) or shown again.
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!_minimised) out.push_back(simple(SdlInputEvent::Kind::Background));
+                    _minimised = true;
+                    return;
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (_minimised) out.push_back(simple(SdlInputEvent::Kind::Foreground));
+                    _minimised = false;
+                    return;
+#endif
                 default: return;
             }
         }
