@@ -36,6 +36,11 @@ HostState currentState(long frame) {
         ResultBoard board;
         if (hooks.resultBoard && hooks.resultBoard(board)) s.result = board;
         if (hooks.pauseShown) s.pause = hooks.pauseShown();
+        std::vector<ObstacleState> traps, devices;
+        if (hooks.obstacles && hooks.obstacles(traps, devices)) {
+            s.traps = traps;
+            s.devices = devices;
+        }
         TerrainState terrain;
         if (hooks.terrain && hooks.terrain(terrain)) s.terrain = terrain;
     }

@@ -49,6 +49,18 @@ nlohmann::ordered_json stateJson(const HostState& state) {
                        {"gold_won", state.result->goldWon}};
     }
     if (state.pause) j["pause"] = *state.pause;
+    if (state.traps) {
+        nlohmann::ordered_json traps = nlohmann::ordered_json::array();
+        for (const ObstacleState& t : *state.traps)
+            traps.push_back({{"kind", t.kind}, {"x", t.x}, {"y", t.y}, {"state", t.state}});
+        j["traps"] = traps;
+    }
+    if (state.devices) {
+        nlohmann::ordered_json devices = nlohmann::ordered_json::array();
+        for (const ObstacleState& d : *state.devices)
+            devices.push_back({{"kind", d.kind}, {"x", d.x}, {"y", d.y}, {d.kind == "door" ? "open" : "used", d.done}});
+        j["devices"] = devices;
+    }
     if (state.terrain) j["terrain"] = {{"platforms", state.terrain->platforms}, {"claw", state.terrain->clawPhase}};
     if (state.includeSaved) {
         // The keys come sorted and unique from the map: appended straight to

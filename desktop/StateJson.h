@@ -44,6 +44,8 @@ struct HostState {
     std::optional<std::vector<std::pair<int, int>>> dock;
     std::optional<ResultBoard> result;  // while the end-of-level board shows
     std::optional<bool> pause;          // set while a level runs
+    std::optional<std::vector<ObstacleState>> traps;
+    std::optional<std::vector<ObstacleState>> devices;
     std::optional<TerrainState> terrain;
     std::map<std::string, int> saved;
     bool includeSaved = true;  // the trace leaves it out

@@ -89,6 +89,17 @@ if us("BM_LoadTiledMapFresh"):
 if us("BM_LoadTiledMap") and us("BM_ReadLevelMap"):
     print(f"  the engine's TMX map, reload: {us('BM_LoadTiledMap'):.0f} us, "
           f"reloaded map read into LevelMap: {us('BM_ReadLevelMap'):.0f} us")
+startup = run("BM_StartupToMainMenu")
+if startup and "ratio" in startup:
+    over = startup["overrun_ms"]
+    print(f"start-up to the main menu / its written timers: {startup['ratio']:.4f}  (timers {startup['timers_ms'] / 1e3:.1f} s, "
+          f"beyond them {over:.1f} ms; goal < 50 ms: {verdict(over, 50)}; the frames that loaded atlases: "
+          f"{startup['atlas_ms']:.0f} ms of work)")
+    atlases = sorted((n for n in runs if n.startswith("BM_LoadListedAtlas/")), key=lambda n: int(n.split("/")[1]))
+    if atlases:
+        print("  each listed atlas alone: " + ", ".join(f"{runs[n].get('label', n)} {us(n) / 1e3:.2f} ms" for n in atlases))
+else:
+    print("start-up to the main menu: not measured")
 for family in ("BM_QueueQuads", "BM_SceneDraw", "BM_SdlQueueQuads"):
     rows = sorted((n for n in runs if n.startswith(family + "/")), key=lambda n: -int(n.split("/")[1]))
     if not rows:

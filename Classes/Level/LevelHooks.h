@@ -42,6 +42,14 @@ struct HeroState {
     float scaleX = 1;        // negative when facing left
 };
 
+// A trap or device of the running level, at its map point.
+struct ObstacleState {
+    std::string kind;   // traps: "mine", "heavy", "poison", "gun", "spear"; devices: "teleport", "door"
+    float x = 0, y = 0;  // map points: the object's position (a teleport's first portal, a door's switch)
+    std::string state;  // traps: "armed", "spraying" (poison), "exploded" (mine), "killed" (has killed the hero)
+    bool done = false;  // devices: the teleport is used, the door is open
+};
+
 // What cuts and claws changed: the number of terrain pieces (dig and drill
 // split them) and where a claw is ("none", "probing", "wind-up", "flying",
 // "reeling", "hauling", "pulling back", "finishing").
@@ -85,6 +93,8 @@ struct LevelHooks {
     std::function<bool(ResultBoard& board)> resultBoard;
     // Whether the pause board shows over the running level.
     std::function<bool()> pauseShown;
+    // The traps and the devices of the running level, in map order.
+    std::function<bool(std::vector<ObstacleState>& traps, std::vector<ObstacleState>& devices)> obstacles;
 };
 
 // The one registry of the process.

@@ -8,13 +8,20 @@
 #include <string>
 
 #include "ActionIcon.h"
+#include "DoorTrigger.h"
 #include "GameDataLocal.h"
+#include "GunTrap.h"
+#include "HeavyTrap.h"
 #include "HelloWorld.h"
 #include "LevelFiles.h"
-#include "MainCharacter.h"
-#include "PauseScene.h"
-#include "ResultScene.h"
 #include "LevelHooks.h"
+#include "MainCharacter.h"
+#include "Mine.h"
+#include "PauseScene.h"
+#include "PoisonTrap.h"
+#include "ResultScene.h"
+#include "SpearTrap.h"
+#include "Teleport.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -168,6 +175,47 @@ bool mapOrigin(engine::Vec2& origin) {
     return true;
 }
 
+// What the JSON state shows of each trap and device.
+bool obstacles(std::vector<host::ObstacleState>& traps, std::vector<host::ObstacleState>& devices) {
+    HelloWorld* level = runningLevel();
+    if (!level || !level->getWorldLayer()) return false;
+    traps.clear();
+    devices.clear();
+    for (engine::Node* child : level->getWorldLayer()->getChildren()) {
+        host::ObstacleState o;
+        o.x = child->getPositionX() - level->m_X0;
+        o.y = child->getPositionY();
+        o.state = "armed";
+        if (auto* mine = dynamic_cast<Mine*>(child)) {
+            o.kind = "mine";
+            if (mine->HasExploded()) o.state = "exploded";
+        } else if (auto* heavy = dynamic_cast<HeavyTrap*>(child)) {
+            o.kind = "heavy";
+            if (heavy->HasKilled()) o.state = "killed";
+        } else if (auto* poison = dynamic_cast<PoisonTrap*>(child)) {
+            o.kind = "poison";
+            if (poison->IsSpraying()) o.state = "spraying";
+            if (poison->HasKilled()) o.state = "killed";
+        } else if (auto* gun = dynamic_cast<GunTrap*>(child)) {
+            o.kind = "gun";
+            if (gun->HasKilled()) o.state = "killed";
+        } else if (auto* spear = dynamic_cast<SpearTrap*>(child)) {
+            o.kind = "spear";
+            if (spear->HasKilled()) o.state = "killed";
+        } else if (auto* teleport = dynamic_cast<Teleport*>(child)) {
+            o.kind = "teleport";
+            o.done = teleport->IsUsed();
+        } else if (auto* door = dynamic_cast<DoorTrigger*>(child)) {
+            o.kind = "door";
+            o.done = door->IsOpen();
+        } else {
+            continue;
+        }
+        (o.kind == "teleport" || o.kind == "door" ? devices : traps).push_back(o);
+    }
+    return true;
+}
+
 }  // namespace
 
 void InstallLevelHostHooks() {
@@ -184,4 +232,5 @@ void InstallLevelHostHooks() {
     hooks.resultBoard = resultBoard;
     hooks.pauseShown = pauseShown;
     hooks.mapOrigin = mapOrigin;
+    hooks.obstacles = obstacles;
 }
