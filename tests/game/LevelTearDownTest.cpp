@@ -1,6 +1,7 @@
 // A level left for a new one (restart, next) leaves nothing behind: the old
 // play scene is destroyed, and its bodies, timers, actions, listeners and
-// observers go with it. Twenty restarts end where the first start began.
+// observers go with it. Twenty restarts, from the pause board and from the
+// game-over board in turn, end where the first start began.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "HelloWorld.h"
 #include "PauseScene.h"
+#include "ResultScene.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -65,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(LevelTearDownTest, TwentyRestartsFromThePauseBoardLeaveTheSameSceneBehindEachTime) {
+TEST_F(LevelTearDownTest, TwentyRestartsFromThePauseAndGameOverBoardsLeaveTheSameSceneBehindEachTime) {
     sandbox().save("end_time", static_cast<int>(sandbox().now));
     sandbox().save("second", 300);
     sandbox().save("life", 50);
@@ -77,13 +79,21 @@ TEST_F(LevelTearDownTest, TwentyRestartsFromThePauseBoardLeaveTheSameSceneBehind
     for (int restart = 1; restart <= 20; ++restart) {
         SCOPED_TRACE("restart " + std::to_string(restart));
         engine::WeakRef<HelloWorld> old(level);
-        level->ButtonPausePress(nullptr);
-        stepSeconds(0.5f);
-        engine::Node* overlay = level->getChildByTag(HelloWorld::kTagOverlay);
-        ASSERT_NE(overlay, nullptr);
-        PauseScene* pause = dynamic_cast<PauseScene*>(overlay->getChildren().at(0));
-        ASSERT_NE(pause, nullptr);
-        pause->RestartButtonCallBack(nullptr);
+        if (restart % 2 == 1) {
+            level->ButtonPausePress(nullptr);
+            stepSeconds(0.5f);
+            engine::Node* overlay = level->getChildByTag(HelloWorld::kTagOverlay);
+            ASSERT_NE(overlay, nullptr);
+            PauseScene* pause = dynamic_cast<PauseScene*>(overlay->getChildren().at(0));
+            ASSERT_NE(pause, nullptr);
+            pause->RestartButtonCallBack(nullptr);
+        } else {
+            level->CheckGameOver(0);   // the hero lost: the game-over board
+            stepSeconds(0.5f);
+            auto* board = dynamic_cast<ResultScene*>(level->getChildByTag(HelloWorld::kTagOverlay));
+            ASSERT_NE(board, nullptr);
+            board->RestartButtonCallBack(nullptr);
+        }
         stepFrames(2);
         EXPECT_EQ(old.get(), nullptr) << "the old play scene is gone";
         level = settle();
@@ -91,7 +101,7 @@ TEST_F(LevelTearDownTest, TwentyRestartsFromThePauseBoardLeaveTheSameSceneBehind
         const Census now = census(level);
         EXPECT_TRUE(now == first) << "first: " << first.text() << "\nnow:   " << now.text();
     }
-    EXPECT_EQ(sandbox().saved("life"), 30) << "each restart outside the tutorial cost one life";
+    EXPECT_EQ(sandbox().saved("life"), 30) << "each pause restart and each loss cost one life";
 }
 
 }  // namespace
