@@ -39,7 +39,7 @@ CommandLine parseSave(const std::vector<std::string>& args) {
     cl.mode = CommandLine::Mode::Save;
     size_t i = 1;  // args[0] is "save"
     if (i < args.size() && args[i] == "--save-dir") {
-        if (i + 1 >= args.size()) {
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
             cl.error = "--save-dir needs a directory";
             return cl;
         }
@@ -188,7 +188,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (a == "--resources") {
             o.resources = v;
         } else if (a == "--save-dir") {
-            o.saveDir = v;
+            if (v.empty()) cl.error = bad(a, v, "a directory");
+            else o.saveDir = v;
         } else if (a == "--window") {
             if (!parseWindow(v, o.windowWidth, o.windowHeight)) cl.error = bad(a, v, "WxH, e.g. 1024x768");
         } else if (a == "--frames") {
@@ -207,7 +208,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!parseInt(v, n) || n < 0) cl.error = bad(a, v, "a number 0 or above");
             else (a == "--world" ? o.world : o.levelId) = n;
         } else if (a == "--script") {
-            o.scriptPath = v;
+            if (v.empty()) cl.error = bad(a, v, "a scenario file");
+            else o.scriptPath = v;
         } else if (a == "--screenshot-at") {
             ScreenshotRequest r;
             if (!parseScreenshot(v, r)) cl.error = bad(a, v, "FRAME:FILE");

@@ -1,6 +1,8 @@
 #include "HostRun.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -83,13 +85,41 @@ struct Failure {
     std::string message;
 };
 
-bool readFile(const std::string& path, std::string& text) {
+// A scenario is a short text; the cap stops a device or a huge file given by
+// mistake (--script /dev/zero) from filling the memory.
+constexpr std::streamsize kMaxScenarioBytes = 4 * 1024 * 1024;
+
+// Answers "" or why the file cannot be a scenario.
+std::string readScenarioFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "'" + path + "' is a folder, not a scenario file";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
+    if (!in) return "cannot read '" + path + "'";
+    text.assign(static_cast<size_t>(kMaxScenarioBytes) + 1, '\0');
+    in.read(&text[0], kMaxScenarioBytes + 1);
+    if (in.bad()) return "cannot read '" + path + "'";
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.gcount() > kMaxScenarioBytes) {
+        return "'" + path + "' is larger than " + std::to_string(kMaxScenarioBytes / (1024 * 1024)) +
+               " MB, too large for a scenario";
+    }
+    return "";
+}
+
+// The game's clock stays far from the ends of a 64-bit count of seconds, so
+// that nothing computed from it overflows: 2^62 s is 146 billion years.
+constexpr double kClockLimitSeconds = 4611686018427387904.0;
+
+long long clampedSeconds(double seconds) {
+    if (!(seconds > -kClockLimitSeconds)) return -static_cast<long long>(kClockLimitSeconds);
+    if (seconds >= kClockLimitSeconds) return static_cast<long long>(kClockLimitSeconds);
+    return static_cast<long long>(std::floor(seconds));
+}
+
+long long clampedSum(long long a, long long b) {
+    long long sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? LLONG_MAX : LLONG_MIN;
 }
 
 void printJsonLine(std::FILE* out, const nlohmann::ordered_json& j) {
@@ -116,8 +146,12 @@ private:
     Failure prepare() {
         if (!_o.scriptPath.empty()) {
             std::string text;
-            if (!readFile(_o.scriptPath, text)) return {2, "--script: cannot read '" + _o.scriptPath + "'"};
-            ScenarioParseResult parsed = parseScenario(text);
+            const std::string problem = readScenarioFile(_o.scriptPath, text);
+            if (!problem.empty()) return {2, "--script: " + problem};
+            const fs::path folder = fs::path(_o.scriptPath).parent_path();
+            ScenarioParseResult parsed = parseScenario(text, [&folder](const std::string& name, std::string& out) {
+                return readScenarioFile((folder / name).string(), out).empty();
+            });
             if (!parsed.ok()) return {2, "scenario " + _o.scriptPath + " " + parsed.error};
             _scenario = parsed.scenario;
         }
@@ -195,11 +229,11 @@ private:
         if (_o.clockEpoch) {
             long long epoch = *_o.clockEpoch;
             GameClock::setSource([this, epoch, interval] {
-                return epoch + static_cast<long long>(std::floor(static_cast<double>(_frame) * interval + _advanced));
+                return clampedSum(epoch, clampedSeconds(static_cast<double>(_frame) * interval + _advanced));
             });
         } else {
             GameClock::setSource([this] {
-                return static_cast<long long>(std::time(nullptr)) + static_cast<long long>(std::floor(_advanced));
+                return clampedSum(static_cast<long long>(std::time(nullptr)), clampedSeconds(_advanced));
             });
         }
     }
@@ -324,7 +358,10 @@ private:
             if (!frames->isSpriteFramesWithFileLoaded(atlas)) frames->addSpriteFramesWithFile(atlas);
         }
         engine::Scene* scene = hooks.createLevelScene(_levelMap, _o.world.value_or(-1), _o.levelId.value_or(-1));
-        if (!scene) return {2, "--level: the map '" + _o.levelPath + "' cannot be played"};
+        if (!scene) {
+            const std::string why = hooks.refusal ? hooks.refusal() : std::string();
+            return {2, "--level: the map '" + _o.levelPath + "' cannot be played" + (why.empty() ? "" : ": " + why)};
+        }
         engine::Director::getInstance()->replaceScene(scene);
         // The switch happens inside this frame; the level's own frames start next.
         _runner->stepFrame();
@@ -410,9 +447,12 @@ private:
 
     bool headlessRunIsOver(long frame) const {
         if (frame < _scenario.lastActiveFrame()) return false;
+        // Lines still to come wait for their screen, though not for ever.
+        if (_next < _scenario.commands.size() && frame < _lastProgress + kLevelFrameCap) return false;
         LevelOutcome outcome;
         if (runningLevelOutcome(outcome)) {
-            return outcome != LevelOutcome::Running || frame >= _scenario.lastActiveFrame() + kLevelFrameCap;
+            return outcome != LevelOutcome::Running ||
+                   frame >= std::max(_scenario.lastActiveFrame(), _lastProgress) + kLevelFrameCap;
         }
         return true;
     }
@@ -434,7 +474,17 @@ private:
             Failure failure = f();
             if (failure.status) return failure;
         }
-        while (_next < _scenario.commands.size() && _scenario.commands[_next].frame == _frame) {
+        while (_next < _scenario.commands.size()) {
+            const ScenarioCommand& c = _scenario.commands[_next];
+            if (c.segment != _segment) {
+                // The next segment starts once its screen runs.
+                if (runningSceneClass() != _scenario.segmentScenes[c.segment]) break;
+                _segment = c.segment;
+                _segmentStart = _frame;
+                _lastProgress = _frame;
+            }
+            if (_segmentStart + c.frame != _frame) break;
+            _lastProgress = _frame;
             Failure f = apply(_scenario.commands[_next++]);
             if (f.status) return f;
         }
@@ -496,7 +546,10 @@ private:
             case ScenarioOp::KeyBack: _runner->keyBack(); break;
             case ScenarioOp::Background: background(); break;
             case ScenarioOp::Foreground: foreground(); break;
-            case ScenarioOp::AdvanceClock: _advanced += c.seconds; break;
+            case ScenarioOp::AdvanceClock:
+                // Kept within the clock's range however many times it is moved.
+                _advanced = std::max(-kClockLimitSeconds, std::min(kClockLimitSeconds, _advanced + c.seconds));
+                break;
             case ScenarioOp::TapStart: {
                 engine::Node* button = hooks.startButton ? hooks.startButton() : nullptr;
                 if (!button) return lineError(c, "tap-start: " + noLevelReason("no start button"));
@@ -623,6 +676,9 @@ private:
     std::FILE* _err;
     Scenario _scenario;
     size_t _next = 0;
+    int _segment = 0;        // the segment whose frames are counting
+    long _segmentStart = 0;  // the run's frame at which it started
+    long _lastProgress = 0;  // the last frame at which a line acted or a segment started
     std::vector<std::pair<long, std::function<Failure()>>> _followUps;
     std::vector<ScenarioCommand> _afterFrame;
     std::string _levelMap;

@@ -1,5 +1,7 @@
 #include "SaveTool.h"
 
+#include <filesystem>
+
 #include "GameDataLocal.h"
 #include "SavedData.h"
 #include "engine/platform/UserDefault.h"
@@ -9,9 +11,19 @@ namespace host {
 int runSaveCommand(const SaveCommand& command, std::FILE* out, std::FILE* err) {
     std::string dir = command.saveDir.empty() ? defaultSaveDirectory() : command.saveDir;
     std::string error;
-    // Only a write may create the folder; reading an absent one reads empty.
-    if (command.kind == SaveCommand::Kind::Set && !makeDirectories(dir, error)) {
-        std::fprintf(err, "brambleway: %s\n", error.c_str());
+    // Only a write may create the folder. Reading never changes a file: the
+    // default folder of a game never run reads empty, but a folder named on
+    // the command line must be there, so that a mistyped one is not taken for
+    // an empty save.
+    std::error_code ec;
+    if (command.kind == SaveCommand::Kind::Set) {
+        if (!makeDirectories(dir, error)) {
+            std::fprintf(err, "brambleway: %s\n", error.c_str());
+            return 2;
+        }
+    } else if (!command.saveDir.empty() && !std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(err, "brambleway: --save-dir: no save folder '%s'%s\n", dir.c_str(),
+                     std::filesystem::exists(dir, ec) ? " (not a folder)" : "");
         return 2;
     }
     engine::UserDefault::getInstance()->setStorageDirectory(dir);

@@ -118,64 +118,114 @@ const char* expectationName(Expectation e) {
 
 long Scenario::lastActiveFrame() const {
     long last = -1;
-    for (const ScenarioCommand& c : commands) last = std::max(last, c.frame + extraFrames(c.op));
+    for (const ScenarioCommand& c : commands) {
+        if (c.segment == 0) last = std::max(last, c.frame + extraFrames(c.op));
+    }
     return last;
 }
 
-ScenarioParseResult parseScenario(const std::string& text) {
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+
+struct Parser {
+    const ScenarioIncludeReader& readInclude;
     ScenarioParseResult result;
-    auto fail = [&](int line, const std::string& message) {
+    int segment = 0;
+
+    ScenarioParseResult& fail(int line, const std::string& message) {
         result.errorLine = line;
         result.error = "line " + std::to_string(line) + ": " + message;
         return result;
-    };
-
-    std::istringstream in(text);
-    std::string raw;
-    int lineNo = 0;
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        std::string line = raw.substr(0, raw.find('#'));
-        std::vector<std::string> words = splitWords(line);
-        if (words.empty()) continue;
-        if (result.scenario.expect != Expectation::None) {
-            return fail(lineNo, "nothing may follow 'expect' (line " +
-                                    std::to_string(result.scenario.expectLine) + ")");
-        }
-        if (words[0] == "expect") {
-            static const std::pair<const char*, Expectation> kOutcomes[] = {
-                {"won", Expectation::Won}, {"lost", Expectation::Lost}, {"running", Expectation::Running}};
-            if (words.size() != 2) return fail(lineNo, "usage: expect won|lost|running");
-            for (const auto& [name, e] : kOutcomes) {
-                if (words[1] == name) result.scenario.expect = e;
-            }
-            if (result.scenario.expect == Expectation::None)
-                return fail(lineNo, "unknown outcome '" + words[1] + "': expected won, lost or running");
-            result.scenario.expectLine = lineNo;
-            continue;
-        }
-        if (words[0] != "at") return fail(lineNo, "expected 'at FRAME COMMAND' or 'expect OUTCOME'");
-        if (words.size() < 3) return fail(lineNo, "usage: at FRAME COMMAND ...");
-
-        ScenarioCommand c;
-        c.line = lineNo;
-        if (!parseLong(words[1], c.frame) || c.frame < 0 || c.frame > kMaxFrame)
-            return fail(lineNo, "bad FRAME '" + words[1] + "'");
-        const CommandForm* form = nullptr;
-        for (const CommandForm& s : kCommands) {
-            if (words[2] == s.name) form = &s;
-        }
-        if (!form) return fail(lineNo, "unknown command '" + words[2] + "'");
-        std::vector<std::string> args(words.begin() + 3, words.end());
-        if (args.size() != argumentCount(form->args)) return fail(lineNo, std::string("usage: at FRAME ") + form->usage);
-        c.op = form->op;
-        std::string error = readArguments(*form, args, c);
-        if (!error.empty()) return fail(lineNo, error);
-        result.scenario.commands.push_back(c);
     }
-    std::stable_sort(result.scenario.commands.begin(), result.scenario.commands.end(),
-                     [](const ScenarioCommand& a, const ScenarioCommand& b) { return a.frame < b.frame; });
-    return result;
+
+    // Parses one file's text; `outerLine` is the include line of the file
+    // (0 for the top file), the line that errors of included files name.
+    bool parse(const std::string& text, int outerLine, const std::string& fileName, int depth) {
+        std::istringstream in(text);
+        std::string raw;
+        int lineNo = 0;
+        auto error = [&](const std::string& message) {
+            if (outerLine == 0) {
+                fail(lineNo, message);
+            } else {
+                fail(outerLine, fileName + " line " + std::to_string(lineNo) + ": " + message);
+            }
+            return false;
+        };
+        while (std::getline(in, raw)) {
+            ++lineNo;
+            const int line = outerLine ? outerLine : lineNo;
+            std::string cut = raw.substr(0, raw.find('#'));
+            std::vector<std::string> words = splitWords(cut);
+            if (words.empty()) continue;
+            if (outerLine == 0 && result.scenario.expect != Expectation::None) {
+                return error("nothing may follow 'expect' (line " + std::to_string(result.scenario.expectLine) + ")");
+            }
+            if (words[0] == "expect") {
+                static const std::pair<const char*, Expectation> kOutcomes[] = {
+                    {"won", Expectation::Won}, {"lost", Expectation::Lost}, {"running", Expectation::Running}};
+                if (words.size() != 2) return error("usage: expect won|lost|running");
+                Expectation e = Expectation::None;
+                for (const auto& [name, outcome] : kOutcomes) {
+                    if (words[1] == name) e = outcome;
+                }
+                if (e == Expectation::None) return error("unknown outcome '" + words[1] + "': expected won, lost or running");
+                // An included file's own expectation is not the includer's.
+                if (outerLine == 0) {
+                    result.scenario.expect = e;
+                    result.scenario.expectLine = lineNo;
+                }
+                continue;
+            }
+            if (words[0] == "from-scene") {
+                if (words.size() != 2) return error("usage: from-scene NAME");
+                result.scenario.segmentScenes.push_back(words[1]);
+                segment = static_cast<int>(result.scenario.segmentScenes.size()) - 1;
+                continue;
+            }
+            if (words[0] == "include") {
+                if (words.size() != 2) return error("usage: include FILE");
+                if (depth >= kMaxIncludeDepth) return error("include: nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
+                std::string included;
+                if (!readInclude || !readInclude(words[1], included)) return error("include: cannot read '" + words[1] + "'");
+                if (!parse(included, line, words[1], depth + 1)) return false;
+                continue;
+            }
+            if (words[0] != "at") return error("expected 'at FRAME COMMAND', 'from-scene', 'include' or 'expect OUTCOME'");
+            if (words.size() < 3) return error("usage: at FRAME COMMAND ...");
+
+            ScenarioCommand c;
+            c.line = line;
+            c.segment = segment;
+            if (!parseLong(words[1], c.frame) || c.frame < 0 || c.frame > kMaxFrame)
+                return error("bad FRAME '" + words[1] + "'");
+            const CommandForm* form = nullptr;
+            for (const CommandForm& s : kCommands) {
+                if (words[2] == s.name) form = &s;
+            }
+            if (!form) return error("unknown command '" + words[2] + "'");
+            std::vector<std::string> args(words.begin() + 3, words.end());
+            if (args.size() != argumentCount(form->args)) return error(std::string("usage: at FRAME ") + form->usage);
+            c.op = form->op;
+            std::string problem = readArguments(*form, args, c);
+            if (!problem.empty()) return error(problem);
+            result.scenario.commands.push_back(c);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+ScenarioParseResult parseScenario(const std::string& text, const ScenarioIncludeReader& readInclude) {
+    Parser parser{readInclude, {}};
+    if (!parser.parse(text, 0, "", 0)) return parser.result;
+    std::stable_sort(parser.result.scenario.commands.begin(), parser.result.scenario.commands.end(),
+                     [](const ScenarioCommand& a, const ScenarioCommand& b) {
+                         return a.segment != b.segment ? a.segment < b.segment : a.frame < b.frame;
+                     });
+    return parser.result;
 }
 
 }  // namespace host

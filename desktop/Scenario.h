@@ -4,6 +4,11 @@
 //   # comment                      blank lines are ignored too
 //   at FRAME COMMAND ARGS...       the command acts at that frame (0 = first)
 //   expect won|lost|running        only as the last command line
+//   from-scene NAME                the frames of the lines after it count from
+//                                  the first frame at which NAME is the running
+//                                  screen (once every earlier line has acted)
+//   include FILE                   the lines of another scenario (without its
+//                                  expect line), FILE relative to this one
 //
 // Commands: touch-down/touch-move/touch-up ID X Y, tap X Y, tap-node NAME,
 // key back, background, foreground, advance-clock SECONDS, tap-start,
@@ -13,6 +18,7 @@
 // every line and reports the first bad one by its 1-based number.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,16 +51,21 @@ struct ScenarioCommand {
     float x = 0, y = 0;
     double seconds = 0;  // advance-clock
     std::string text;    // tap-node NAME, screenshot FILE
+    int segment = 0;     // 0: frames from the start of the run; else from-scene's number
 };
 
 struct Scenario {
-    // In frame order; commands of one frame keep their order in the file.
+    // In segment order, then frame order; commands of one frame keep their
+    // order in the file.
     std::vector<ScenarioCommand> commands;
+    // The screen that starts each segment (index 0, the run's start: "").
+    std::vector<std::string> segmentScenes{""};
     Expectation expect = Expectation::None;
     int expectLine = 0;
 
-    // The last frame at which a command acts (tap and place reach beyond the
-    // frame they are written at), or -1 when there are no commands.
+    // The last frame at which a command of the first segment acts (tap and
+    // place reach beyond the frame they are written at), or -1 when there
+    // are none.
     long lastActiveFrame() const;
 };
 
@@ -66,7 +77,11 @@ struct ScenarioParseResult {
     bool ok() const { return errorLine == 0; }
 };
 
-ScenarioParseResult parseScenario(const std::string& text);
+// Reads an included file by the name written after `include`; false when it
+// cannot be read.
+using ScenarioIncludeReader = std::function<bool(const std::string& name, std::string& text)>;
+
+ScenarioParseResult parseScenario(const std::string& text, const ScenarioIncludeReader& readInclude = {});
 
 // The codes of the twelve action icons: 10 back ... 120 defence.
 bool isActionCode(int code);

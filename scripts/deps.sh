@@ -8,7 +8,8 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libpugixml-dev libplist++-dev libplist-dev nlohmann-json3-dev
-  libpng-dev libstb-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev libstb-dev zlib1g-dev
+  clang libclang-rt-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcairo2-dev libfreetype-dev libvorbis-dev libogg-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth

@@ -109,6 +109,10 @@ public:
     engine::RefPtr<engine::Sprite> capacityFrame;
     engine::RefPtr<Platform> dropPlatform;
     engine::RefPtr<engine::Label> capacityLabel;
+    // Dropped right onto the hero: its next trigger check reaches half its
+    // width. Each icon keeps its own, so one icon's check never spends
+    // another's.
+    bool wideTrigger = false;
 
 protected:
     ActionIcon() = default;

@@ -19,6 +19,8 @@
 //   HelloWorldUpdate.cpp     the per-frame update, contact rules, action functions
 //   HelloWorldAnimations.cpp the hero's animations
 //   HelloWorldIcons.cpp      the dock, touches, placement and the trigger
+//   HelloWorldDig.cpp        dig and drill: the cuts, their steps and the tunnel visual
+//   HelloWorldClaw.cpp       the claw: probe, chain, hook, reels and clean-up
 // Callers must not destroy Box2D bodies or joints from inside a contact
 // callback; drops and removals are scheduled on the scene instead.
 #pragma once
@@ -33,11 +35,15 @@
 #include "engine/base/Value.h"
 #include "engine/scene/Layer.h"
 
+#include "Chain.h"
+#include "CutOutline.h"
 #include "Helper.h"
 #include "LevelMap.h"
+#include "LevelView.h"
 #include "MovingPlat.h"
 
 namespace engine {
+class ClippingNode;
 class Event;
 class EventListenerTouchAllAtOnce;
 class Label;
@@ -50,6 +56,7 @@ class Touch;
 
 class ActionIcon;
 class CheckPoint;
+class Enemy;
 class MainCharacter;
 class MyContactListener;
 class Platform;
@@ -87,6 +94,8 @@ public:
     // A new scene holding a new HelloWorld (null only if the layer failed).
     static engine::Scene* createScene();
     static HelloWorld* create();
+    // Why the last level refused to build (its map cannot be played), or "".
+    static const std::string& LastRefusal() { return s_lastRefusal; }
     bool init() override;
     void onExit() override;
     const char* getTypeName() const override { return "HelloWorld"; }
@@ -104,7 +113,26 @@ public:
     void CreateWalls();
     void CreateHeroBody();
     void CreateObstacles();
+    // One trap or device of the "Obstacle" group at (x, y) (X0 included),
+    // added to the world layer and given what it needs (HelloWorldObstacles.cpp).
+    void CreateMine(int x, int y);
+    void CreateHeavyTrap(int x, int y);
+    void CreatePosionTrap(int x, int y);
+    void CreateGunTrap(int x, int y, float degree);
+    void CreateSpearTrap(int x, int y, float width);
+    void CreateDoorTrigger(int x, int y, float doorX, float doorY);
+    void CreateTeleport(int x, int y, float x2, float y2, int symbol);
+    // Whether a point of the world layer lies on the map.
+    bool IsOnMap(const engine::Vec2& point) const;
     void CreateEnemies();
+    // One enemy from an "EnemyPoint" object, in the creation order of the
+    // enemies (HelloWorldEnemies.cpp): picture, Create, the scene's child,
+    // stand-by animation, first velocity, type and limits, update, the list.
+    // An enemy whose picture frame is missing is left out with a log line.
+    void CreateEnemy(Enemy* enemy, const LevelEnemyInfo& info);
+    // Logs one line for each problem of a map's enemy object (no or crossed
+    // limits, off the map, inside a piece, nothing under it); it is made anyway.
+    void CheckEnemyPlacement(const Enemy& enemy, const LevelEnemyInfo& info) const;
     // Runs 0.7 s after the hero first stands on a falling platform: releases
     // the first record that is dropped but not yet released.
     void DropMovingPlat();
@@ -127,10 +155,15 @@ public:
     void ScrollingEffect(float dt);
     // One pinch step with the two active touches.
     void PinchZoom(engine::Touch* first, engine::Touch* second);
+    // The start move: to the level's start corner at 2x, moved on just
+    // enough to show the hero and the ground ahead of him.
     void MoveBackgroundToMCPosition();
-    // The world-layer position clamped to the view bounds at the current zoom,
-    // in the order x upper, y upper, y lower, x lower. `panning` applies the
-    // world-0 upper y bound.
+    // A pan or a pinch during the start move ends it where it is: the
+    // player has the view.
+    void EndStartMove();
+    // The world-layer position clamped to the view bounds at the layer's
+    // scale now, in the order x upper, y upper, y lower, x lower. `panning`
+    // applies the world-0 upper y bound.
     engine::Vec2 ClampViewPosition(const engine::Vec2& position, bool panning) const;
 
     // ---- start board, clock, outcome, pause, shield (HelloWorldOutcome.cpp)
@@ -152,7 +185,8 @@ public:
     // timers wait. A second call before the first fired replaces it.
     void ScheduleCheckResult(float delaySeconds);
     void ScheduleCheckGameOver(float delaySeconds);
-    // Seams for the result and pause screens, which come later: they log.
+    // Add the result board (ResultScene) and the pause board (PauseScene)
+    // over the scene at z-order and tag 2000.
     void ShowResultScreen();
     void ShowPauseScreen(bool fromButton);
     void ButtonPausePress(engine::Ref* sender);
@@ -233,7 +267,7 @@ public:
 
     // Screen quantities, read once in init().
     engine::Size m_screenSize;   // W x H, design pixels
-    float m_X0 = 0;              // centring offset |2048 - W| / 2
+    float m_X0 = 0;              // centring offset: (W - 2048) / 2 on a wider screen, else 0
     float m_scaleWidth = 1;      // W / 1920
     float m_scaleHeight = 1;     // H / 1280
     int m_worldID = 0;
@@ -248,8 +282,8 @@ public:
     int m_extendWidth = 0;
     int m_extendHeight = 0;
     int m_startPosition = 0;
-    float m_viewRight = 2048;    // 2048 - ExtendWidth
-    float m_viewTop = 1536;      // 1536 - ExtendHeight
+    // The view's geometry for this screen and level (LevelView.h).
+    LevelView m_view;
 
     // Nodes (owned by the node tree).
     engine::Layer* m_worldLayer = nullptr;
@@ -325,7 +359,6 @@ public:
     // Icons.
     int m_totalCapacity = 0;
     bool m_validDrop = false;
-    bool m_wideTrigger = false;
 
     // ---- members added by the hero's and the icons' files go below ------
 
@@ -346,18 +379,21 @@ public:
     // the walking and running speeds kept.
     bool ApplyContactRules();
     bool ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    // The death of a fatal landing, and of every other death the update finds.
     void KillHeroAtLanding();
+    // The hero's centre is below the level's bottom edge or past its ends.
+    bool OutOfTheWorld(const engine::Vec2& heroAt) const;
     void PlaceBodiesAndKeepPace();
     void KeepHeroPace();
-    // Seams for the claw (tag 9) and for dig and drill, whose rules come with
-    // their own work; false from the dig and drill rules ends the update.
-    void ClawContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    // The dig and drill rules (HelloWorldDig.cpp); false ends the update.
     bool DigAndDrillContactRules(Platform* platform);
     // -- end of hero members
 
     // -- icons (HelloWorldIcons.cpp)
     // The placement geometry, made for this scene's screen in CreateUI.
     Helper m_iconHelper;
+    // A dock icon's x for its spacing k (a fraction of H).
+    float DockIconX(float k) const;
     // A touch's location in world-layer coordinates.
     engine::Vec2 ToWorldLayer(engine::Touch* touch) const;
     // Touch began on the dock: takes an icon of the kind under `screenPoint`
@@ -374,12 +410,97 @@ public:
     bool CheckItemPutOnCurrentCheckPoint(ActionIcon* icon, Platform* platform);
     // Runs the action function of an icon code.
     void RunIconAction(int code);
+    // Icons lying on falling pieces go down with them (each frame, before
+    // the trigger check).
+    void KeepLyingIconsOnTheirPieces();
     // -- end of icons members
+
+    // -- dig and drill (HelloWorldDig.cpp)
+    static constexpr int kCutTag = 1000;   // the clipping nodes of the dig and drill visual
+    static constexpr int kZCut = 98;
+    // The dig start and drill rules of the contact rules (false ends the update).
+    bool DigStartRule(Platform* piece);
+    bool DrillRule(Platform* piece);
+    // A new piece cut from `piece` with `outline` (local to `piece`), or the
+    // piece's own new body when `replace`; null (with a log line) when the
+    // outline is too thin for a polygon.
+    Platform* CreateSmallBoxForDigAction(Platform* piece, const CutOutline& outline, bool replace);
+    void PrepareDigAction();
+    void DigBoxForDigAction(float dt);
+    void ClippingForDigAnimation();
+    void PrepareDrillAction();
+    void DrillBoxForDigAction(float dt);
+    void ClippingForDrillAnimation();
+    void ChangeBox(float radius);
+    void ChangeBoxForDrill(float dt);
+    // The cut piece's body: destroyed before anything lets go of the piece.
+    void DestroyCutPieceBody();
+    // The cut piece's new static body of two fixtures of `outline`; the
+    // second becomes its fixture. Nothing is made for a thin outline.
+    void RebuildCutPieceBody(const CutOutline& outline);
+    // The finished cut piece leaves the platforms list (its body already gone).
+    void RemoveCutPiece();
+    engine::RefPtr<Platform> m_cutPiece;
+    int m_cutTag = 0;
+    CutOutline m_wholeOutline, m_lowerBlock, m_upperBlock, m_middleBlock, m_rightBlock;
+    engine::Node* m_digStencil = nullptr;
+    engine::Node* m_digContent = nullptr;
+    engine::ClippingNode* m_digClipping = nullptr;
+    engine::Node* m_drillStencil = nullptr;
+    engine::Node* m_drillContent = nullptr;
+    engine::ClippingNode* m_drillClipping = nullptr;
+    // -- end of dig and drill members
+
+    // -- claw (HelloWorldClaw.cpp)
+    // Where the claw is, for tests and the host's state report.
+    enum class ClawPhase { None, Probing, WindUp, Flying, Reeling, Hauling, PullingBack, Finishing };
+    ClawPhase GetClawPhase() const;
+    static const char* ClawPhaseName(ClawPhase phase);
+    void CountDistanceBeforeClaw();
+    void CreateChain(float dt);
+    void ChangeLinkerOfEachChain(float dt);
+    void CallChangeLinkerFinish(float dt);
+    void ChangeLinkerOfEachChainWhenFinishClaw(float dt);
+    void ChangeLinkerOfEachChainWithMC(float dt);
+    void DestroyAllChain(float dt);
+    // The claw rule of the contact rules (tag 9), for one pair and piece.
+    void ClawContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platform* platform);
+    // The probe is done: the hero winds up and the chain comes 0.6 s later.
+    void ClawProbeDone(float distance);
+    // The thrown head found nothing (a missed probe, or no hook in time):
+    // the chain is pulled back to where the hero stands.
+    void StartChainPullBack();
+    // A revolute joint of the chain (friction motor); with `limit`, the
+    // head's swing of 25 to 45 degrees to the side the hero faces.
+    b2Joint* CreateChainJoint(b2Body* a, b2Body* b, const b2Vec2& anchorA, const b2Vec2& anchorB, bool limit);
+    void DestroyJoint(b2Joint*& joint);
+    void DestroyBody(b2Body*& body);
+    // The link's picture leaves the world layer (once) and its bodies lose
+    // their user data, so nothing places a picture that is gone.
+    void ReleaseLink(Chain& link, bool removeSprite);
+    std::vector<Chain> m_chains;
+    b2Body* m_probeBody = nullptr;
+    bool m_probeFlying = false;
+    float m_clawDistance = 0;
+    float m_linkCount = 0;
+    engine::Sprite* m_clawHeadSprite = nullptr;
+    b2Body* m_clawHeadBody = nullptr;
+    bool m_chainFlying = false;
+    bool m_hooked = false;
+    int m_linkIndex = 0;
+    b2Joint* m_heroJoint = nullptr;
+    b2Joint* m_headJoint = nullptr;
+    b2Joint* m_pinJoint = nullptr;
+    b2Body* m_anchorBody = nullptr;
+    b2Body* m_firstLinkBody = nullptr;
+    ClawPhase m_clawPhase = ClawPhase::None;
+    // -- end of claw members
 
 protected:
     HelloWorld();
 
 private:
+    static std::string s_lastRefusal;
     // Reads the screen quantities into the members above.
     void ReadScreen();
 };

@@ -2,7 +2,9 @@
 // and taking back icons, refunds, and the trigger that runs a lying icon's
 // action when the hero walks into it. Panning and pinching share the touch
 // handlers; their steps are the camera's.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ActionIcon.h"
 #include "AudioManager.h"
@@ -88,7 +90,7 @@ void HelloWorld::CreateUI() {
     for (const ActionIconKind& kind : ActionIcon::Kinds()) {
         ActionIcon* icon = ActionIcon::CreateWithSpriteFrameName(kind.frameName);
         if (!icon) continue;   // the cache logged the missing frame
-        icon->setPosition(m_X0 + kind.dockSpacing * H, kDockIconY * H);
+        icon->setPosition(DockIconX(kind.dockSpacing), kDockIconY * H);
         icon->setScale(1);
         m_hudLayer->addChild(icon, kZDockIcon);
         icon->code = kind.code;
@@ -109,6 +111,15 @@ void HelloWorld::CreateUI() {
     if (m_worldID == 0) {
         for (size_t i = 1; i < m_dockIcons.size(); ++i) m_dockIcons.at(i)->EnableOutOfCapacity();
     }
+}
+
+float HelloWorld::DockIconX(float k) const {
+    // X0 + k H on the 2048-wide design, centred on the screen; a screen
+    // narrower than the design draws the row closer together to keep all
+    // twelve on it.
+    const float W = m_screenSize.width;
+    const float squeeze = std::min(1.0f, W / LevelView::kBaseWidth);
+    return W / 2 + (k * m_screenSize.height - LevelView::kBaseWidth / 2) * squeeze;
 }
 
 ActionIcon* HelloWorld::CreateActionIcon(int code, int capacity, const Vec2& position) {
@@ -198,20 +209,32 @@ void HelloWorld::onTouchesEnded(const std::vector<engine::Touch*>& touches, engi
             StartScrollingEffect();
         }
 
-        for (size_t i = 1; i < m_placedIcons.size();) {
+        // A held icon is dropped or goes back; only when none is held does
+        // the release take back a lying icon, the one drawn on top there.
+        std::vector<ActionIcon*> released;
+        for (size_t i = 1; i < m_placedIcons.size(); ++i) {
             ActionIcon* icon = m_placedIcons.at(i);
-            if (!icon->getBoundingBox().containsPoint(q)) {
-                ++i;
-                continue;
+            if (icon->getTag() == ActionIcon::kTagHeld && icon->getBoundingBox().containsPoint(q)) {
+                released.push_back(icon);
             }
+        }
+        if (released.empty()) {
+            for (size_t i = m_placedIcons.size(); i-- > 1;) {
+                ActionIcon* icon = m_placedIcons.at(i);
+                if (icon->getTag() != ActionIcon::kTagHeld && icon->getBoundingBox().containsPoint(q)) {
+                    released.push_back(icon);
+                    break;
+                }
+            }
+        }
+        for (ActionIcon* icon : released) {
             if (m_validDrop && icon->getTag() == ActionIcon::kTagHeld) {
                 DropIcon(icon, q);
-                ++i;
                 continue;
             }
             // The tutorial may forbid taking icons back: the release does nothing more.
             if (m_worldID == 0 && !m_mayReturnIcons) return;
-            ReturnIconToDock(icon, true);   // leaves the list: i now names the next one
+            ReturnIconToDock(icon, true);
         }
 
         // An icon the finger let go of away from itself goes home quietly.
@@ -245,14 +268,16 @@ void HelloWorld::onTouchesCancelled(const std::vector<engine::Touch*>& touches, 
 
 void HelloWorld::DropIcon(ActionIcon* icon, const Vec2& worldPoint) {
     icon->state = ActionIcon::kStateLying;
+    // It lies on the top right under the finger, a slope's or a falling
+    // piece's as well (KeepLyingIconsOnTheirPieces keeps it there).
     const Platform* platform = icon->dropPlatform.get();
-    const float platformTop = platform ? platform->getPositionY() + platform->m_height / 2 : worldPoint.y;
+    const float platformTop = platform ? platform->TopAt(worldPoint.x) : worldPoint.y;
     icon->setPosition(worldPoint.x, platformTop + icon->getBoundingBox().size.height / 2);
     icon->RemoveCover();
     icon->setTag(ActionIcon::kTagFree);
     AudioManager::playSound(kDropSound);
     // Dropped right on the hero: he takes it within half its width.
-    if (m_hero && icon->getBoundingBox().containsPoint(m_hero->getPosition())) m_wideTrigger = true;
+    if (m_hero && icon->getBoundingBox().containsPoint(m_hero->getPosition())) icon->wideTrigger = true;
     m_validDrop = false;
     if (m_worldID == 0) FinishActionCheckPoint();
 }
@@ -297,8 +322,8 @@ void HelloWorld::CheckAndRunAction(float) {
             continue;
         }
         const float width = icon->getBoundingBox().size.width;
-        const float threshold = m_wideTrigger ? kWideTriggerInWidths * width : kTriggerInWidths * width;
-        m_wideTrigger = false;
+        const float threshold = icon->wideTrigger ? kWideTriggerInWidths * width : kTriggerInWidths * width;
+        icon->wideTrigger = false;
         const float distance = m_hero->getPosition().distance(icon->getPosition());
         if (distance > threshold || icon->state != ActionIcon::kStateLying || !m_hero->canTakeIcon) {
             ++i;
@@ -324,6 +349,16 @@ void HelloWorld::CheckAndRunAction(float) {
         } else {
             m_hero->canTakeIcon = true;
         }
+    }
+}
+
+void HelloWorld::KeepLyingIconsOnTheirPieces() {
+    for (size_t i = 1; i < m_placedIcons.size(); ++i) {
+        ActionIcon* icon = m_placedIcons.at(i);
+        const Platform* piece = icon->dropPlatform.get();
+        if (icon->state != ActionIcon::kStateLying || !piece || !piece->m_falling) continue;
+        const float x = icon->getPositionX();
+        icon->setPosition(x, piece->TopAt(x) + icon->getBoundingBox().size.height / 2);
     }
 }
 

@@ -9,6 +9,9 @@
 #include "HelloWorld.h"
 #include "MainCharacter.h"
 #include "NativeJava.h"
+#include "PauseScene.h"
+#include "ResultScene.h"
+#include "engine/scene/Scene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -232,13 +235,15 @@ void HelloWorld::EndGame() {
 }
 
 void HelloWorld::ShowResultScreen() {
-    engine::log("HelloWorld: the level ended (%s); the result screen is not part of this build yet",
-                GameDataLocal::sharedGameDataLocal()->GetFinished() ? "won" : "lost");
+    if (ResultScene* board = ResultScene::CreateScene()) addChild(board, kZOverlay, kTagOverlay);
 }
 
 void HelloWorld::ShowPauseScreen(bool fromButton) {
-    engine::log("HelloWorld: paused (%s); the pause screen is not part of this build yet",
-                fromButton ? "button" : "background");
+    // The pause button brings the board in a scene node; the way back from
+    // the background brings the bare board.
+    engine::Node* board = fromButton ? static_cast<engine::Node*>(PauseScene::createScene())
+                                     : static_cast<engine::Node*>(PauseScene::create());
+    if (board) addChild(board, kZOverlay, kTagOverlay);
 }
 
 // ---- pause -------------------------------------------------------------

@@ -29,7 +29,6 @@ constexpr float kRunPixels = 150.0f;
 constexpr float kFatalFallSpeed = -18.5f;
 constexpr float kGoalReachPixels = 20.0f;
 constexpr float kHeroLabelAbove = 70.0f;
-constexpr float kFallingPictureBelow = 10.0f;
 constexpr float kRadiansToClockwiseDegrees = -57.29578f;
 constexpr int kChainTag = 100;           // claw head and chain links turn with their bodies
 constexpr float kJumpSideImpulse = 70.0f;
@@ -93,6 +92,24 @@ bool concerns(const b2Fixture* a, const b2Fixture* b, const Platform* platform, 
     return (a == platform->m_fixture && b == heroFixture) || (b == platform->m_fixture && a == heroFixture);
 }
 
+// The hero stands on the piece's top: his centre is over it and one of his
+// contacts with it pushes him up. A side contact (brushing a wall's face, a
+// corner he walks off) does not count.
+bool standsOnTop(b2Body* heroBody, const engine::Vec2& heroAt, const Platform* platform) {
+    if (!platform->m_fixture || heroAt.x < platform->m_left || heroAt.x > platform->m_right) return false;
+    const b2Body* piece = platform->m_fixture->GetBody();
+    for (b2ContactEdge* edge = heroBody->GetContactList(); edge; edge = edge->next) {
+        b2Contact* contact = edge->contact;
+        if (edge->other != piece || !contact->IsTouching()) continue;
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        // The normal points from fixture A to fixture B.
+        const float up = contact->GetFixtureA()->GetBody() == piece ? manifold.normal.y : -manifold.normal.y;
+        if (up >= 0.5f) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---- the per-frame update ------------------------------------------------
@@ -125,11 +142,16 @@ void HelloWorld::update(float) {
         return;
     }
 
+    if (!m_hero->isDead && OutOfTheWorld(heroAt)) {
+        KillHeroAtLanding();
+        return;
+    }
+
     for (size_t i = 1; i < m_platforms.size(); ++i) {
         Platform* platform = m_platforms.at(i);
         if (!platform->m_falling || !platform->m_fixture) continue;
         const b2Vec2 at = platform->m_fixture->GetBody()->GetPosition();
-        platform->setPosition(at.x * kPixelsPerMetre, at.y * kPixelsPerMetre - kFallingPictureBelow);
+        platform->setPosition(platform->PicturePosition(engine::Vec2(at.x * kPixelsPerMetre, at.y * kPixelsPerMetre)));
     }
 
     if (m_hero->getTag() == HeroState::Dead) {
@@ -145,6 +167,7 @@ void HelloWorld::update(float) {
 
     PlaceBodiesAndKeepPace();
     CheckCollision();
+    KeepLyingIconsOnTheirPieces();
     CheckAndRunAction(0);
 }
 
@@ -205,9 +228,14 @@ bool HelloWorld::ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Plat
         }
     }
 
-    if (m_edgeFall && platform->m_top < hero->takeOffHeight) {
+    // The umbrella closes when he stands on a top, whatever its height, and
+    // never at a side contact (a wall's face he brushes on the way down).
+    const bool umbrellaLanding = hero->getTag() == HeroState::Umbrella && standsOnTop(m_heroBody, at, platform);
+    const bool lowerLanding = hero->getTag() != HeroState::Umbrella && platform->m_top < hero->takeOffHeight;
+    if (m_edgeFall && (umbrellaLanding || lowerLanding)) {
         hero->landingHeight = platform->m_top;
-        if (hero->getTag() == HeroState::Umbrella) {
+        if (umbrellaLanding) {
+            unschedule(kFallingWithUmbrella);
             m_edgeFall = false;
             m_heroBody->SetGravityScale(kHeroGravityScale);
             hero->setTag(HeroState::Stopped);
@@ -240,7 +268,10 @@ bool HelloWorld::ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Plat
         schedule([this](float dt) { EndOfClimbAction(dt); }, kEndOfClimb);
     }
 
-    if (!platform->m_wall && m_climbAborted) {
+    // A slide back down after a stopped climb ends at the first piece that is
+    // not a wall, or on the top of any piece, a wall's included: he always
+    // walks on with gravity back.
+    if (m_climbAborted && (!platform->m_wall || standsOnTop(m_heroBody, at, platform))) {
         setHeroVelocity(m_heroBody, hero, facingSpeed(hero, kWalkSpeed), 0);
         hero->setTag(HeroState::Walking);
         m_world->SetGravity(kGravity);
@@ -273,6 +304,11 @@ bool HelloWorld::ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Plat
     return true;
 }
 
+bool HelloWorld::OutOfTheWorld(const engine::Vec2& heroAt) const {
+    // Below the level's bottom edge, or past either end of it.
+    return heroAt.y < 0 || heroAt.x < m_view.LevelLeft() || heroAt.x > m_view.LevelRight();
+}
+
 void HelloWorld::KillHeroAtLanding() {
     m_heroBody->SetFixedRotation(false);
     m_hero->setTag(HeroState::Dead);
@@ -283,18 +319,6 @@ void HelloWorld::KillHeroAtLanding() {
     m_hero->ClearAllStackAction();
     EndGame();
     ScheduleCheckGameOver(kGameOverDelay);
-}
-
-void HelloWorld::ClawContactRule(b2Fixture*, b2Fixture*, Platform*) {
-    // The claw and chain are not built yet: ClawAction never sets the
-    // clawing state, so this is never reached.
-    engine::log("HelloWorld: claw contact rule not available");
-}
-
-bool HelloWorld::DigAndDrillContactRules(Platform*) {
-    // Dig and drill are not built yet: DigAction and DrillAction never set
-    // their pending flags, so no dig or drill starts here.
-    return true;
 }
 
 void HelloWorld::PlaceBodiesAndKeepPace() {
@@ -328,13 +352,15 @@ void HelloWorld::KeepHeroPace() {
         }
     }
     if (tag == HeroState::Running) {
+        // The run is held at its speed both ways: a slope neither slows it
+        // uphill nor speeds it up downhill (an exact run is left to gravity).
         float v = pixelsPerSecond();
-        if (-kRunPixels < v && v < 0) {
+        if (v < 0 && v != -kRunPixels) {
             setHeroVelocity(m_heroBody, hero, -kRunSpeed, 0);
             faceLeft(hero);
         }
         v = pixelsPerSecond();
-        if (0 < v && v < kRunPixels) {
+        if (v > 0 && v != kRunPixels) {
             setHeroVelocity(m_heroBody, hero, kRunSpeed, 0);
             faceRight(hero);
         }
@@ -485,21 +511,6 @@ void HelloWorld::WalkAction() {
     if (m_hero->isDead) return;
     setHeroVelocity(m_heroBody, m_hero, facingSpeed(m_hero, kWalkSpeed), 0);
     m_hero->setTag(HeroState::Walking);
-}
-
-void HelloWorld::DigAction() {
-    if (m_hero->isDead) return;
-    engine::log("HelloWorld: dig is not available yet; the dig icon does nothing");
-}
-
-void HelloWorld::DrillAction() {
-    if (m_hero->isDead) return;
-    engine::log("HelloWorld: drill is not available yet; the drill icon does nothing");
-}
-
-void HelloWorld::ClawAction() {
-    if (m_hero->isDead) return;
-    engine::log("HelloWorld: claw is not available yet; the claw icon does nothing");
 }
 
 void HelloWorld::RunAction() {

@@ -53,14 +53,16 @@ Platform* Helper::CountDistane(const engine::RefVector<Platform>& platforms, con
         const engine::Vec2 drag = icon->dragPoint;
         for (size_t i = 1; i < platforms.size(); ++i) {
             Platform* platform = platforms.at(i);
-            const float overTop = drag.y - platform->m_top;
+            const float overTop = drag.y - platform->TopAt(drag.x);
             if (platform->m_left < drag.x && drag.x < platform->m_right && kSearchBelowTop < overTop &&
                 overTop <= kSearchAboveTop && platform->m_canDropIcon) {
                 return platform;
             }
         }
     }
-    return platforms.at(1);
+    // No piece qualifies: no piece takes the drop (a fallback piece would
+    // skip the checks every other piece must pass).
+    return nullptr;
 }
 
 bool Helper::CheckCollisonPlatformWithIcon(Platform* platform, ActionIcon* icon,
@@ -92,7 +94,8 @@ bool Helper::CheckCollisonPlatformWithIcon(Platform* platform, ActionIcon* icon,
         left = picture.getMinX();
         right = picture.getMaxX();
     }
-    const float overTop = box.getMinY() - platform->m_top;
+    if (!platform->m_canDropIcon) return refuse();
+    const float overTop = box.getMinY() - platform->TopAt(point.x);
     bool valid = overTop < kHighestBottomOverTop * H() * _scaleHeight && overTop > kLowestBottomUnderTop &&
                  left < point.x && point.x < right;
     if (valid && icon->code == ActionIcon::kDrillCode) {
@@ -104,4 +107,8 @@ bool Helper::CheckCollisonPlatformWithIcon(Platform* platform, ActionIcon* icon,
     icon->DisableRed();
     icon->dropPlatform = platform;
     return true;
+}
+
+float Helper::CountDistanceForClawAction(float x1, float y1, float x2, float y2) {
+    return std::hypot(x2 - x1, y2 - y1);
 }

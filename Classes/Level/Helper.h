@@ -26,19 +26,22 @@ public:
 
     // The platform under a dragged icon: the first one (index 1 up) that
     // allows icons and whose span holds the icon's drag point, with the drag
-    // point from 50 below to 100 above its top. Otherwise the platform at
-    // index 1; null when the list holds only its placeholder.
+    // point from 50 below to 100 above its top there (the top under the drag
+    // point, on a slope or a falling piece as it is now). Null when none does.
     Platform* CountDistane(const engine::RefVector<Platform>& platforms, const ActionIcon* icon) const;
 
     // Whether `icon`, held at `point` (its position), may be dropped on
     // `platform`: no other placed icon within 0.7 icon widths across and 100
-    // pixels up or down, its bottom just on or over the top, inside the
-    // platform's span, and a drill kept 40 pixels from either end of a piece
+    // pixels up or down, a platform that allows icons, its bottom just on or
+    // over the top under `point`, inside the platform's span, and a drill kept 40 pixels from either end of a piece
     // that can be drilled. Shows the green or the red column accordingly and,
     // when valid, remembers the platform as the icon's drop platform.
     bool CheckCollisonPlatformWithIcon(Platform* platform, ActionIcon* icon,
                                        const engine::RefVector<ActionIcon>& icons,
                                        const engine::Vec2& point) const;
+
+    // The claw's measure: the Euclidean distance between two points.
+    static float CountDistanceForClawAction(float x1, float y1, float x2, float y2);
 
     float W() const { return _screenSize.width; }
     float H() const { return _screenSize.height; }

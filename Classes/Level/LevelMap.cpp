@@ -3,7 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "PlatformOutline.h"
 #include "engine/base/Log.h"
 #include "engine/tmx/TMXObjectGroup.h"
 #include "engine/tmx/TMXTiledMap.h"
@@ -61,21 +63,10 @@ bool LevelMap::DerivePlatformGeometry(LevelPlatformInfo& info) {
     info.width = info.right - info.left;
     info.height = info.top - info.bottom;
 
-    // Box2D cannot build a polygon from points that weld together or lie on
-    // one line; such a piece is refused here instead of failing inside it.
-    const float weld = 0.5f * b2_linearSlop * kPixelsPerMetre;
-    for (size_t i = 0; i < p.size(); ++i) {
-        for (size_t j = i + 1; j < p.size(); ++j) {
-            if ((p[i] - p[j]).length() <= weld) return false;
-        }
-    }
-    float twiceArea = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const Vec2& a = p[i];
-        const Vec2& b = p[(i + 1) % p.size()];
-        twiceArea += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(twiceArea) / 2 > 1.0f && std::isfinite(twiceArea);
+    const bool finite = std::isfinite(info.originX) && std::isfinite(info.originY) &&
+                        std::isfinite(info.centreX) && std::isfinite(info.centreY) && std::isfinite(info.width) &&
+                        std::isfinite(info.height);
+    return finite && PlatformOutline::Problem(PlatformOutline::InMetres(info.points)).empty();
 }
 
 LevelPlatformInfo LevelMap::ReadPlatform(const ValueMap& object, float x0) {
@@ -131,6 +122,12 @@ LevelObstacleInfo LevelMap::ReadObstacle(const ValueMap& object, float x0) {
     info.y = ReadIntProperty(object, "y");
     info.type = ReadIntProperty(object, "Type");
     info.degree = ReadFloatProperty(object, "Degree");
+    if (const Value* degree = find(object, "Degree"); degree && degree->getType() == Value::Type::STRING) {
+        const std::string text = degree->asString();
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        info.degreeIsNumber = end != text.c_str() && *end == '\0';
+    }
     info.doorPosX = ReadFloatProperty(object, "DoorPosX") + x0;
     info.doorPosY = ReadFloatProperty(object, "DoorPosY");
     info.part2PosX = ReadFloatProperty(object, "Part2PosX") + x0;
@@ -179,8 +176,14 @@ void LevelMap::readPlatforms(const engine::TMXObjectGroup* group, float x0, std:
         auto points = object.find("points");
         const size_t count = points == object.end() ? 0 : points->second.asValueVector().size();
         if (count != 4 || !DerivePlatformGeometry(info)) {
-            engine::log("LevelMap: %s object %d skipped: its outline needs four distinct corners (has %d points)",
-                        group->getGroupName().c_str(), ReadIntProperty(object, "id"), static_cast<int>(count));
+            std::string why = std::to_string(count) + " points";
+            if (count == 4) {
+                const std::string problem = PlatformOutline::Problem(PlatformOutline::InMetres(info.points));
+                why += ", " + (problem.empty() ? std::string("a position that is not a finite number") : problem);
+            }
+            engine::log("LevelMap: %s object %d skipped: its outline needs four distinct corners Box2D can build "
+                        "(has %s)",
+                        group->getGroupName().c_str(), ReadIntProperty(object, "id"), why.c_str());
             continue;
         }
         out.push_back(info);
@@ -193,7 +196,10 @@ void LevelMap::load(const engine::TMXTiledMap* map, float x0, int worldID) {
         engine::log("LevelMap: no map, the level is empty");
         return;
     }
-    if (const engine::TMXObjectGroup* points = map->getObjectGroup("Point")) {
+    hasMap = true;
+    const engine::TMXObjectGroup* pointGroup = map->getObjectGroup("Point");
+    hasPointGroup = pointGroup != nullptr;
+    if (const engine::TMXObjectGroup* points = pointGroup) {
         const ValueMap begin = points->getObject("BeginPoint");
         const ValueMap end = points->getObject("EndPoint");
         hasBeginPoint = !begin.empty();
@@ -227,4 +233,20 @@ void LevelMap::load(const engine::TMXTiledMap* map, float x0, int worldID) {
     globals.startPosition = ReadIntProperty(g, "STARTPOSITION");
     globals.limitAction = ReadIntProperty(g, "LimitAction");
     globals.limitTime = ReadIntProperty(g, "LimitTime");
+    for (const auto& [key, value] : g) {
+        if (key.compare(0, 5, "ICON_") != 0) continue;
+        const int count = ReadIntProperty(g, key);
+        if (count < 0 || count > LevelGlobals::kMaxIconCount) {
+            engine::log("LevelMap: %s = %d read as %d (a dock holds 0 to %d of an icon)", key.c_str(), count,
+                        globals.iconCount(key), LevelGlobals::kMaxIconCount);
+        }
+    }
+}
+
+std::string LevelMap::UnplayableReason() const {
+    if (!hasMap) return "the map could not be read";
+    if (!hasPointGroup) return "it has no \"Point\" group";
+    if (!hasBeginPoint) return "it has no BeginPoint";
+    if (platforms.empty() && platformsCanDig.empty()) return "it has no usable platform";
+    return "";
 }

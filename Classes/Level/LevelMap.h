@@ -8,8 +8,9 @@
 // load; vertical ones are bottom-up pixels as the map loader reports them,
 // except the properties marked top-down, which are flipped as 1536 - value.
 //
-// Objects that cannot be used (a terrain piece without a usable four-point
-// outline) are dropped with a log line; nothing here throws or asserts.
+// Objects that cannot be used (a terrain piece without a four-point outline
+// that Box2D can build, see PlatformOutline) are dropped with a log line;
+// icon counts are clamped to 0 ... 99; nothing here throws or asserts.
 #pragma once
 
 #include <array>
@@ -83,6 +84,7 @@ struct LevelObstacleInfo {
     int y = 0;
     int type = 0;
     float degree = 0;       // gun trap
+    bool degreeIsNumber = true;  // false when "Degree" is a text that is no number (read as 0)
     float doorPosX = 0;     // door trigger, X0 included
     float doorPosY = 0;
     float part2PosX = 0;    // teleport, X0 included
@@ -118,8 +120,16 @@ struct LevelGlobals {
     int limitTime = 0;   // seconds
     engine::ValueMap properties;   // every key, for the dock's icon counts
 
-    // An icon count by its key ("ICON_WALK", ...), 0 when absent.
-    int iconCount(const std::string& key) const { return ReadIntProperty(properties, key); }
+    // No dock shows more of one icon than this; the sums of counts and used
+    // actions stay far inside an int.
+    static constexpr int kMaxIconCount = 99;
+
+    // An icon count by its key ("ICON_WALK", ...), 0 when absent, clamped to
+    // 0 ... kMaxIconCount (a larger count is logged when the map is read).
+    int iconCount(const std::string& key) const {
+        const int count = ReadIntProperty(properties, key);
+        return count < 0 ? 0 : count > kMaxIconCount ? kMaxIconCount : count;
+    }
 };
 
 class LevelMap {
@@ -140,6 +150,13 @@ public:
     static LevelObstacleInfo ReadObstacle(const engine::ValueMap& object, float x0);
     static LevelCheckPointInfo ReadCheckPoint(const engine::ValueMap& object, float x0);
 
+    // Empty when the level can be played; otherwise why not (no map, no
+    // "Point" group, no BeginPoint, no platform that could be built). A map
+    // without an EndPoint still plays: its goal is at (X0, 0).
+    std::string UnplayableReason() const;
+
+    bool hasMap = false;
+    bool hasPointGroup = false;
     bool hasBeginPoint = false;
     bool hasEndPoint = false;
     engine::Vec2 beginPoint;   // X0 included

@@ -114,11 +114,16 @@ bool MainCharacter::CheckDeadCauseDrop(float heroHeight) const {
 // ---- the small icons above the hero
 
 void MainCharacter::UpdateAndShowStackIcon(float) {
-    if (static_cast<int>(actionStack.size()) == shownStackSize) return;
-    shownStackSize = static_cast<int>(actionStack.size());
-    removeAllChildren();
-    const size_t shown = std::min(actionStack.size(), kShownStackIcons);
-    for (size_t i = 0; i < shown; ++i) CreateActionImgStackIcon(actionStack[i], kStackIconPositions[i]);
+    if (static_cast<int>(actionStack.size()) != shownStackSize) {
+        shownStackSize = static_cast<int>(actionStack.size());
+        removeAllChildren();
+        const size_t shown = std::min(actionStack.size(), kShownStackIcons);
+        for (size_t i = 0; i < shown; ++i) CreateActionImgStackIcon(actionStack[i], kStackIconPositions[i]);
+    }
+    // The icons turn with him (they stay over his head in the same order)
+    // but their pictures are never drawn mirrored.
+    const float unmirror = getScaleX() < 0 ? -1.0f : 1.0f;
+    for (engine::Node* icon : getChildren()) icon->setScaleX(unmirror * std::fabs(icon->getScaleX()));
 }
 
 std::string MainCharacter::StackIconFrameName(int code) {

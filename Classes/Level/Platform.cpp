@@ -1,5 +1,9 @@
 #include "Platform.h"
 
+#include <algorithm>
+
+#include <box2d/box2d.h>
+
 #include "LevelMap.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -7,6 +11,8 @@
 #include "engine/render/TextureCache.h"
 
 namespace {
+
+constexpr float kPixelsPerMetre = 32.0f;
 
 Platform* finish(Platform* piece) {
     if (!piece->init()) {
@@ -67,4 +73,23 @@ void Platform::SetFromInfo(const LevelPlatformInfo& info, int id) {
     m_centreY = info.centreY;
     m_width = info.width;
     m_height = info.height;
+}
+
+float Platform::TopAt(float x) const {
+    // How far the body has moved from where the map put it.
+    float dx = 0;
+    float dy = 0;
+    if (m_fixture) {
+        const b2Vec2 body = m_fixture->GetBody()->GetPosition();
+        dx = body.x * kPixelsPerMetre - m_originX;
+        dy = body.y * kPixelsPerMetre - m_originY;
+    }
+    const float span = m_right - m_left;
+    const float t = span > 0 ? std::clamp((x - dx - m_left) / span, 0.0f, 1.0f) : 1.0f;
+    return m_topLeftHeight + t * (m_top - m_topLeftHeight) + dy;
+}
+
+engine::Vec2 Platform::PicturePosition(const engine::Vec2& bodyPixels) const {
+    const float topOverOrigin = m_top - m_originY;
+    return engine::Vec2(bodyPixels.x, bodyPixels.y + topOverOrigin - getContentSize().height);
 }

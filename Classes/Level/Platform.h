@@ -25,6 +25,15 @@ public:
     // load order.
     void SetFromInfo(const LevelPlatformInfo& info, int id);
 
+    // The height of the piece's top at x, where its body is now: the top runs
+    // straight from the top-left corner to the top-right one (a slope), and a
+    // falling piece's top goes down with it. Clamped to the piece's ends.
+    float TopAt(float x) const;
+    // Where a falling piece's picture goes for its body at `bodyPixels`: its
+    // top edge on the piece's top, so the plank is drawn where he stands
+    // (a picture taller than the piece hangs below it).
+    engine::Vec2 PicturePosition(const engine::Vec2& bodyPixels) const;
+
     bool m_canDig = false;
     bool m_canDrill = false;
     bool m_climbable = false;

@@ -6,6 +6,7 @@
 #include "LevelFiles.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -28,6 +29,8 @@ bool replaceWith(engine::Scene* scene, const std::string& what) {
         engine::log("ScreenFlow: %s could not be built; staying here", what.c_str());
         return false;
     }
+    // A change of screen is a chance to write what a failed save kept in memory.
+    engine::UserDefault::getInstance()->flush();
     engine::Director* director = engine::Director::getInstance();
     if (director->getRunningScene()) {
         director->replaceScene(scene);
@@ -55,6 +58,8 @@ void SetPopup(Popup popup, PopupFactory factory) {
     }
 }
 
+bool IsAvailable(Screen screen) { return screens().count(screen) > 0; }
+
 bool GoTo(Screen screen) {
     const auto it = screens().find(screen);
     if (it == screens().end()) {
@@ -76,9 +81,11 @@ engine::Node* Show(Popup popup, engine::Node* opener, int zOrder) {
     return node;
 }
 
-bool ReturnToLevelScene(int worldID) {
-    return GoTo(worldID == LevelFiles::kTutorialWorld ? Screen::WorldMap : Screen::LevelSelect);
+Screen LevelSceneOf(int worldID) {
+    return worldID == LevelFiles::kTutorialWorld ? Screen::WorldMap : Screen::LevelSelect;
 }
+
+bool ReturnToLevelScene(int worldID) { return GoTo(LevelSceneOf(worldID)); }
 
 bool PlayLevel() { return replaceWith(HelloWorld::createScene(), "the level"); }
 

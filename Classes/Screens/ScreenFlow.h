@@ -30,6 +30,9 @@ using PopupFactory = std::function<engine::Node*(engine::Node* opener)>;
 void SetScreen(Screen screen, SceneFactory factory);
 void SetPopup(Popup popup, PopupFactory factory);
 
+// Whether the screen is registered (a board that charges for leaving checks
+// this first, so that staying costs nothing).
+bool IsAvailable(Screen screen);
 // Replaces the running scene by the screen; false (with a log line) when it
 // is not registered or could not be built.
 bool GoTo(Screen screen);
@@ -38,6 +41,7 @@ bool GoTo(Screen screen);
 engine::Node* Show(Popup popup, engine::Node* opener, int zOrder);
 
 // World 0 goes back to the world map, worlds 1 to 4 to their level select.
+Screen LevelSceneOf(int worldID);
 bool ReturnToLevelScene(int worldID);
 // A new play scene for the level of the game state (current level, world and
 // level ids), replacing the running scene. False when it could not be built.

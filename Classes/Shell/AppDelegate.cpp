@@ -1,9 +1,12 @@
 #include "AppDelegate.h"
 
 #include "AudioManager.h"
+#include "BramblewayMap.h"
 #include "FlashScene.h"
 #include "GameDataLocal.h"
 #include "LifeCountdown.h"
+#include "ScreenFlow.h"
+#include "World_1.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -47,6 +50,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameIntervalSeconds);
     // Again: the switches are read once more and everything is preloaded again.
     AudioManager::init();
+
+    // Where the end-of-level boards lead.
+    ScreenFlow::SetScreen(ScreenFlow::Screen::WorldMap, [] { return BramblewayMap::createScene(); });
+    ScreenFlow::SetScreen(ScreenFlow::Screen::LevelSelect, [] { return World_1::createScene(); });
 
     director->runWithScene(FlashScene::scene());
     return true;

@@ -1,5 +1,7 @@
 #include "FlashScene.h"
 
+#include "LoadingScene1.h"
+
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -85,11 +87,7 @@ void FlashScene::createActions() {
 }
 
 void FlashScene::changeScreen() {
-    if (!nextScreen()) {
-        engine::log("FlashScene: no next screen registered; the splash stays");
-        return;
-    }
-    engine::Scene* next = nextScreen()();
+    engine::Scene* next = nextScreen() ? nextScreen()() : LoadingScene1::scene();
     if (!next) {
         engine::log("FlashScene: the next screen could not be built; the splash stays");
         return;

@@ -1,7 +1,7 @@
 // The splash screen shown at launch: the background, rays turning slowly
 // behind the logo, and the logo bouncing in. 3.5 seconds after it appears
 // (0.5 s of bounce, then 3 s) it hands over to the next screen under a
-// 1-second fade. It takes no input.
+// 1-second fade to the loading screen. It takes no input.
 #pragma once
 
 #include <functional>
@@ -23,8 +23,9 @@ public:
     // Replaces the running scene with the next screen under a 1-second fade.
     void changeScreen();
 
-    // The screen that follows the splash. Until one is registered the splash
-    // stays on screen (and says so in the log) when its time is up.
+    // Puts another screen after the splash instead of the loading screen (an
+    // empty factory: the loading screen again). For tests. A screen that
+    // cannot be built leaves the splash on screen, with a log line.
     using NextScreenFactory = std::function<engine::Scene*()>;
     static void setNextScreen(NextScreenFactory factory);
 

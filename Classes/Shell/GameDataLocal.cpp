@@ -31,23 +31,32 @@ std::array<char, 256> buildTable() {
     return table;
 }
 
-// Leading decimal digits, after an optional minus sign; 0 when there are none.
-int leadingInteger(const std::string& text) {
+// Leading decimal digits, after an optional minus sign, clamped to
+// [minimum, maximum]; 0 when there are none.
+long long leadingInteger(const std::string& text, long long minimum, long long maximum) {
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && text[i] == '-') {
         negative = true;
         ++i;
     }
+    // Accumulated as a negative number, whose range is the larger one.
     long long value = 0;
+    bool clamped = false;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) break;  // already out of range
+        const int digit = text[i] - '0';
+        if (value < (LLONG_MIN + digit) / 10) {
+            clamped = true;
+            break;
+        }
+        value = value * 10 - digit;
     }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+    if (clamped) return negative ? minimum : maximum;
+    if (!negative) {
+        if (value < -maximum) return maximum;
+        return -value;
+    }
+    return value < minimum ? minimum : value;
 }
 
 struct FirstRunValue {
@@ -96,13 +105,27 @@ void GameDataLocal::SaveDataIntEncode(const std::string& key, const std::string&
 
 int GameDataLocal::GetDataInt(const std::string& key) {
     const std::string stored = engine::UserDefault::getInstance()->getStringForKey(Substitute(key), "");
-    return leadingInteger(Substitute(stored));
+    return static_cast<int>(leadingInteger(Substitute(stored), INT_MIN, INT_MAX));
+}
+
+void GameDataLocal::SaveDataInt64(const std::string& key, long long value) {
+    char buffer[100];
+    std::snprintf(buffer, sizeof buffer, "%lld", value);
+    SaveDataIntEncode(key, buffer);
+}
+
+long long GameDataLocal::GetDataInt64(const std::string& key) {
+    const std::string stored = engine::UserDefault::getInstance()->getStringForKey(Substitute(key), "");
+    return leadingInteger(Substitute(stored), LLONG_MIN, LLONG_MAX);
 }
 
 void GameDataLocal::PrepareForMainMenu() {
     if (GetDataInt("run_game_at_first_time") == 0) {
+        // One write: a first run cut short starts again as a first run.
+        engine::UserDefault::Transaction one;
         for (const FirstRunValue& v : kFirstRunValues) {
-            SaveDataInt(v.key, v.isNow ? static_cast<int>(GameClock::now()) : v.value);
+            if (v.isNow) SaveDataInt64(v.key, GameClock::now());
+            else SaveDataInt(v.key, v.value);
         }
     }
     SetCallShopInGameResult(false);

@@ -42,6 +42,10 @@ public:
     // The stored value, read by its leading digits (an optional minus sign
     // first); 0 when absent or not a number, clamped to the int range.
     int GetDataInt(const std::string& key);
+    // The same for values beyond an int (times in seconds): "%lld", read by
+    // its leading digits and clamped to the 64-bit range.
+    void SaveDataInt64(const std::string& key, long long value);
+    long long GetDataInt64(const std::string& key);
 
     // The substitution used for stored keys and values. Applying it twice
     // gives back the text; characters outside the alphabet pass unchanged.

@@ -1,16 +1,44 @@
 #include "LifeCountdown.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "GameClock.h"
 #include "GameDataLocal.h"
 #include "GlobalState.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
 
 bool running = false;
+// The lives clock never runs backwards: the latest time it has seen, and
+// while the level select's countdown runs, the time it started at plus the
+// seconds it has ticked (each of them already counted down on screen).
+long long latestSeen = 0;
+long long runningSince = 0;
+long long tickedSeconds = 0;
 
 GameDataLocal* data() { return GameDataLocal::sharedGameDataLocal(); }
+
+// "end_time" as saved. Earlier builds saved it as a 32-bit int, which wraps
+// to a negative number after January 2038: read such a value as the unsigned
+// time it stands for.
+long long savedEndTime() {
+    const long long saved = data()->GetDataInt64("end_time");
+    if (saved >= 0) return saved;
+    if (saved >= INT_MIN) return saved + (1LL << 32);
+    return 0;
+}
+
+// Now, for the lives: the wall clock, but never earlier than a time already
+// seen (the saved pair included), so that a clock set back and then forward
+// again never credits the same seconds twice.
+long long livesNow() {
+    latestSeen = std::max({latestSeen, std::max(GameClock::now(), 0LL), savedEndTime()});
+    if (running) latestSeen = std::max(latestSeen, runningSince + tickedSeconds);
+    return latestSeen;
+}
 
 std::string number(int n) {
     char buffer[16];
@@ -20,8 +48,8 @@ std::string number(int n) {
 
 // Seconds since "end_time"; a clock set back counts as no time passed.
 long long secondsSincePair() {
-    const long long elapsed = GameClock::now() - data()->GetDataInt("end_time");
-    return elapsed > 0 ? elapsed : 0;
+    const long long endTime = savedEndTime();
+    return livesNow() - endTime;  // both in [0, LLONG_MAX], the first never below the second
 }
 
 }  // namespace
@@ -42,7 +70,8 @@ void LifeCountdown::setCountdown(int totalSeconds) {
 int LifeCountdown::countdownSeconds() { return _minute * 60 + _second; }
 
 void LifeCountdown::savePair(int secondsLeft) {
-    data()->SaveDataInt("end_time", static_cast<int>(GameClock::now()));
+    engine::UserDefault::Transaction one;
+    data()->SaveDataInt64("end_time", livesNow());
     data()->SaveDataInt("second", secondsLeft);
 }
 
@@ -68,7 +97,7 @@ int LifeCountdown::Settle() {
         life = kFullLives;
         rest = kSecondsPerLife;
     } else {
-        life += static_cast<int>(credited);
+        life = static_cast<int>(life + credited);
     }
     data()->SaveDataInt("life", life);
     setCountdown(static_cast<int>(rest));
@@ -81,6 +110,8 @@ LifeDisplay LifeCountdown::CatchUpOnLevelSelect() {
     const int before = data()->GetDataInt("life");
     shown.life = Settle();
     running = true;
+    runningSince = livesNow();
+    tickedSeconds = 0;
     shown.lifeText = number(shown.life);
     if (before >= kFullLives) {
         // Already full (bought lives stay as they are).
@@ -99,6 +130,7 @@ LifeDisplay LifeCountdown::Tick(int lifeCount) {
     shown.life = lifeCount;
     shown.showCountdown = true;
     shown.showFullSign = false;
+    ++tickedSeconds;
     if (_second == 0) {
         _second = 59;
         --_minute;
@@ -144,4 +176,7 @@ void LifeCountdown::CatchUpOnForeground() { Settle(); }
 
 bool LifeCountdown::IsRunning() { return running; }
 
-void LifeCountdown::ResetRunningState() { running = false; }
+void LifeCountdown::ResetRunningState() {
+    running = false;
+    latestSeen = runningSince = tickedSeconds = 0;
+}

@@ -13,9 +13,16 @@
 // into _minute:_second. So every 300-second interval is credited exactly once,
 // whichever path the time passes through (level select, background,
 // foreground, a restart of the app), and a countdown that the player sees is
-// always the one that is saved. A clock set back before "end_time" counts as
-// no time passed: it never removes lives, and the pair is re-based on the
-// present so that the same seconds are never credited twice.
+// always the one that is saved.
+//
+// The lives clock is monotonic: "now" is the wall clock, but never earlier
+// than the latest time already seen (the saved "end_time" and, while the
+// level select runs, the seconds it has ticked). A clock set back counts as
+// no time passed, it never removes lives, and setting it forward again only
+// credits the seconds past the latest time seen: none are credited twice.
+// Times are 64-bit seconds ("end_time" is saved as a decimal of any size; a
+// 32-bit value that earlier builds wrapped past 2038 reads as the time it
+// stood for), and every sum is clamped instead of overflowing.
 //
 // Time is read from GameClock only. All calls happen on the main thread.
 #pragma once

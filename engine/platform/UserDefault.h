@@ -1,39 +1,48 @@
-// The settings store: one string per key, kept in one file,
-// "UserDefault.json", in a save folder that the host chooses
+// The settings store: one string per key, kept in a save folder that the host chooses
 // (setStorageDirectory before first use; the default is the current
 // directory). Keys and values are arbitrary byte strings; the empty string is
 // a valid value, distinct from an absent key.
 //
-// Every write reaches the disk at once and atomically: the whole store goes
-// to a fresh temporary file beside the store, which is flushed (fsync) and
-// renamed over the store, and then the folder itself is flushed. An
-// interruption at any moment leaves either the old or the new store. A
-// temporary file found at load time is a leftover of an interrupted write and
-// is deleted: the store file, never the temporary, is the authority. Each
-// finished write, and each store set aside, is handed to persistSaveFolder
-// (in the browser, the copy of the folder into IndexedDB).
+// Two files hold the store: "UserDefault.json", the current one, and
+// "UserDefault.json.previous", the good store it replaced. Every write first
+// writes the previous copy (the store as it was), then the new store, each
+// atomically (StoreFiles::writeAtomically: temporary file, fsync, rename,
+// folder fsync); the file format (StoreFormat) carries a checksum over the
+// whole file and a check on every entry. So whatever happens to a save, or to
+// the files afterwards:
+//  - a current store that passes its checks is read as it is;
+//  - otherwise (truncated, flipped bytes, garbage, a newer format, missing)
+//    the store is rebuilt from the previous copy, with every entry of the
+//    damaged file that still passes its own check laid over it (those are
+//    newer); with both files damaged, every entry of either that passes its
+//    check is kept. A value therefore reads as it was before the last write
+//    or after it, never as something damage made of it. Stores written by
+//    earlier builds (format version 1, no checks) are still read.
+// Reading never changes a file: a damaged store is moved aside, under
+// "UserDefault.json.damaged" (or ".damaged-2", "-3", ... so that an earlier
+// one is never overwritten), and temporaries left over by an interrupted
+// write are deleted, only at the first write. When the damaged store cannot be
+// moved aside (a read-only folder) it is never written over. A write that
+// fails (full disk, read-only folder) logs a line and keeps every value in
+// memory, so the next successful write saves them all.
+// Each finished write is handed to persistSaveFolder (in the browser, the
+// copy of the folder into IndexedDB).
 //
-// A damaged or foreign store (not our format, a newer version, truncated, a
-// directory in the way) is moved aside under "UserDefault.json.damaged" (or
-// ".damaged-2", "-3", ... so that an earlier one is never overwritten) and
-// read as an empty store, with a log line; when it cannot be moved (a
-// read-only folder) it is never written over. A write that fails (full disk,
-// read-only folder) logs a line and keeps every value in memory, so the next
-// successful write saves them all.
-//
-// File format, version 1: a JSON object
-//   {"format": "brambleway-settings", "version": 1,
-//    "entries": {"<key>": "<value>", ...},
-//    "hexEntries": {"<hex key>": "<hex value>", ...}}
-// Pairs whose key and value are both valid UTF-8 sit in "entries"; any other
-// pair sits in "hexEntries" with both halves in lower-case hex, so that no
-// byte is ever lost. "hexEntries" may be absent.
+// Related keys (gold spent and lives bought, stars and the next opened level)
+// can be written as one: between beginTransaction() and commitTransaction()
+// writes change memory only, and the commit writes the store once, so the disk
+// holds all of them or none. Transactions nest; only the outermost commit
+// writes. Reads inside a transaction see the new values. Transaction is the
+// scoped form:
+//   { engine::UserDefault::Transaction t; set...; set...; }  // one write here
 //
 // Not thread-safe: use it from the game's main thread only.
 #pragma once
 
 #include <map>
 #include <string>
+
+#include "engine/platform/StoreFiles.h"
 
 namespace engine {
 
@@ -60,13 +69,36 @@ public:
 
     const std::map<std::string, std::string>& entries() const;
 
+    // Writes until the matching commit reach the disk as one atomic write.
+    void beginTransaction();
+    // Ends the innermost transaction; the outermost one writes the store when
+    // anything changed. Answers isSaved(). A commit without a begin only
+    // flushes.
+    bool commitTransaction();
+    bool inTransaction() const { return _transactionDepth > 0; }
+
+    // Begins a transaction on construction and commits it on destruction.
+    class Transaction {
+    public:
+        Transaction() { UserDefault::getInstance()->beginTransaction(); }
+        ~Transaction() { UserDefault::getInstance()->commitTransaction(); }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
     // Whether the disk holds exactly what memory holds (false after a failed
-    // write, until a later write succeeds).
+    // write, until a later write succeeds, and inside a transaction that
+    // changed something, until its commit).
     bool isSaved() const { return _saved; }
     // Writes the store again if an earlier write failed; answers isSaved().
     bool flush();
 
     static const char* storeFileName() { return "UserDefault.json"; }
+    static const char* previousFileName() { return "UserDefault.json.previous"; }
+
+    // The file operations of every write; null restores the system's. For
+    // tests that stop a save at each of its steps.
+    void setFiles(StoreFiles* files) { _files = files; }
 
     // Forgets the store without touching the disk: back to the current
     // directory, read again on next use. For tests.
@@ -75,16 +107,25 @@ public:
 private:
     void ensureLoaded() const;
     void load();
-    void setAside(const std::string& reason);
     bool moveAside(std::string& aside) const;
     void removeStaleTemporaries() const;
     bool save();
+    StoreFiles& files() const { return _files ? *_files : StoreFiles::system(); }
+    // save(), or only a note to save at the commit inside a transaction.
+    void changed();
 
     std::string _directory = ".";
     std::map<std::string, std::string> _entries;
     bool _loaded = false;
     bool _saved = true;
-    bool _asidePending = false;  // a damaged store is still in the way
+    StoreFiles* _files = nullptr;
+    // The bytes of the last store known good as the current file: what the
+    // next write keeps as the previous copy. Empty when there is none.
+    std::string _goodImage;
+    bool _previousHoldsGoodImage = false;
+    bool _damagedInTheWay = false;  // the current file must be moved aside before a write
+    bool _tidied = false;           // leftover temporaries removed (at the first write)
+    int _transactionDepth = 0;
 };
 
 }  // namespace engine

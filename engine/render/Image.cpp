@@ -1,6 +1,9 @@
 #include "engine/render/Image.h"
 
 #include <png.h>
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -8,23 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCrypto.h"
-
-// JPEG only; PNG goes through libpng. Static so that other users of stb in
-// the same program keep their own copy.
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace engine {
 
@@ -101,28 +87,72 @@ bool decodePng(const std::vector<unsigned char>& data, bool headerOnly, int& wid
     return true;
 }
 
+// libjpeg reports errors through its error manager; ours jumps back into
+// decodeJpeg instead of exiting the program.
+struct JpegError {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void jpegError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+void jpegMessage(j_common_ptr) {}
+
+// A progressive JPEG may hold any number of scans, each a full pass over the
+// picture; a crafted one uses thousands to make decoding crawl. Real encoders
+// write about ten.
+constexpr int kMaxJpegScans = 64;
+
+void jpegProgress(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor) return;
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxJpegScans) std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
+
+// As with libpng, nothing with a destructor may live in this frame between
+// setjmp and the end.
 bool decodeJpeg(const std::vector<unsigned char>& data, bool headerOnly, int& width, int& height,
                 std::vector<uint8_t>& pixels, const char*& problem) {
-    int w = 0, h = 0, channels = 0;
-    int length = static_cast<int>(std::min<size_t>(data.size(), 0x7fffffff));
-    if (!stbi_info_from_memory(data.data(), length, &w, &h, &channels)) {
-        problem = "corrupt JPEG";
+    jpeg_decompress_struct cinfo;
+    JpegError error;
+    jpeg_progress_mgr progress;
+    cinfo.err = jpeg_std_error(&error.base);
+    error.base.error_exit = jpegError;
+    error.base.output_message = jpegMessage;
+    problem = "corrupt or truncated JPEG";
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        pixels.clear();
         return false;
     }
-    if (!sideOk(w, h)) {
+    jpeg_create_decompress(&cinfo);
+    progress.progress_monitor = jpegProgress;
+    cinfo.progress = &progress;
+    // Working memory beyond the picture itself (progressive coefficients).
+    cinfo.mem->max_memory_to_use = 512L * 1024 * 1024;
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) std::longjmp(error.jump, 1);
+    if (!sideOk(static_cast<long>(cinfo.image_width), static_cast<long>(cinfo.image_height))) {
+        jpeg_destroy_decompress(&cinfo);
         problem = "picture too large or empty";
         return false;
     }
-    width = w;
-    height = h;
-    if (headerOnly) return true;
-    unsigned char* decoded = stbi_load_from_memory(data.data(), length, &w, &h, &channels, 4);
-    if (!decoded) {
-        problem = "corrupt or truncated JPEG";
-        return false;
+    width = static_cast<int>(cinfo.image_width);
+    height = static_cast<int>(cinfo.image_height);
+    if (!headerOnly) {
+        cinfo.out_color_space = JCS_EXT_RGBA;
+        jpeg_start_decompress(&cinfo);
+        if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height ||
+            cinfo.output_components != 4)
+            std::longjmp(error.jump, 1);
+        const size_t stride = static_cast<size_t>(cinfo.output_width) * 4;
+        pixels.resize(stride * cinfo.output_height);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
+            if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) std::longjmp(error.jump, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
     }
-    pixels.assign(decoded, decoded + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(decoded);
+    jpeg_destroy_decompress(&cinfo);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// Decodes PNG (libpng) and JPEG (stb_image) files into 8-bit RGBA pixels,
+// Decodes PNG (libpng) and JPEG (libjpeg-turbo) files into 8-bit RGBA pixels,
 // rows from the top of the picture down. Files in the game's encrypted
 // texture container are recognised by their magic and decrypted first.
 //

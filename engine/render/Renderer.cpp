@@ -12,8 +12,8 @@ void RenderQueue::begin() {
     _indices.clear();
 }
 
-void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad) {
-    if (_batchOpen && texture != _batchTexture) flush(_device);
+void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad, BlendMode blend) {
+    if (_batchOpen && (texture != _batchTexture || blend != _batchBlend)) flush(_device);
     // A texture is counted when a batch of it starts, not once per quad.
     if (!_batchOpen && texture &&
         std::find(_texturesThisFrame.begin(), _texturesThisFrame.end(), texture) == _texturesThisFrame.end()) {
@@ -21,6 +21,7 @@ void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad) {
     }
     _batchOpen = true;
     _batchTexture = texture;
+    _batchBlend = blend;
     int base = static_cast<int>(_vertices.size());
     for (const Vertex& v : quad.corners) _vertices.push_back(v);
     // Two triangles: BL, BR, TL and BR, TR, TL.
@@ -30,7 +31,13 @@ void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad) {
 
 void RenderQueue::flush(RenderDevice* device) {
     if (!_batchOpen) return;
-    if (device) device->drawTriangles(_batchTexture, _vertices, _indices);
+    if (device) {
+        if (_batchBlend == BlendMode::Alpha) {
+            device->drawTriangles(_batchTexture, _vertices, _indices);
+        } else {
+            device->drawTriangles(_batchTexture, _vertices, _indices, _batchBlend);
+        }
+    }
     ++_stats.drawCalls;
     _batchOpen = false;
     _vertices.clear();

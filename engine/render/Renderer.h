@@ -3,7 +3,9 @@
 // Visiting the running scene emits textured quads (and clip masks) in
 // design coordinates (origin bottom left, y up). The RenderQueue batches
 // consecutive quads of one texture into one draw call and counts what it sent,
-// so that the figures are the same on every backend. A RenderDevice turns the
+// so that the figures are the same on every backend. Quads also carry a blend
+// mode (straight alpha by default, additive for glowing particles); a change of
+// blend mode starts a new batch like a change of texture. A RenderDevice turns the
 // batches into pixels: the SDL backend with SDL_RenderGeometry, the headless
 // backend not at all (it only counts).
 #pragma once
@@ -35,6 +37,11 @@ struct ClipMask {
     bool inverted = false;        // content shows where the mask does not cover
 };
 
+// How a batch's pixels meet what is already drawn. Alpha: straight
+// (non-premultiplied) alpha blending. Additive: the source, weighted by its
+// alpha, is added to the destination.
+enum class BlendMode { Alpha, Additive };
+
 struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
@@ -50,6 +57,12 @@ public:
     // texture null: untextured (colour layers). Indices address `vertices`.
     virtual void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                                const std::vector<int>& indices) = 0;
+    // The same with a blend mode; devices that cannot blend additively draw
+    // every batch with alpha blending (the default).
+    virtual void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                               const std::vector<int>& indices, BlendMode) {
+        drawTriangles(texture, vertices, indices);
+    }
     // Stencil seam for the clipping node: everything drawn between begin and
     // end of a mask is the mask; content drawn until popClip is clipped to it,
     // exactly, by the rule of ClipMask.h. Masks nest (the clips intersect).
@@ -62,7 +75,7 @@ public:
 class RenderQueue {
 public:
     void begin();
-    void addQuad(const Texture2D* texture, const Quad& quad);
+    void addQuad(const Texture2D* texture, const Quad& quad, BlendMode blend = BlendMode::Alpha);
     // Sends the batch being built (if any) to the device.
     void flush(RenderDevice* device);
     void end(RenderDevice* device);
@@ -74,6 +87,7 @@ public:
 private:
     RenderDevice* _device = nullptr;
     const Texture2D* _batchTexture = nullptr;
+    BlendMode _batchBlend = BlendMode::Alpha;
     bool _batchOpen = false;
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;

@@ -23,9 +23,7 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-// Larger map or tileset files are refused before they are read: the biggest
-// map the loader accepts fits in far less.
-constexpr std::uintmax_t kMaxFileBytes = 128u << 20;
+constexpr std::uintmax_t kMaxFileBytes = TMXTiledMap::kMaxFileBytes;
 
 // The file FileUtils finds for the name (inside the resource root), read in
 // one block. The size is checked on the opened file itself, before reading.

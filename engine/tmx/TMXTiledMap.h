@@ -19,6 +19,8 @@
 // groups of such maps are then shared too: callers read them, never change them.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 
@@ -33,6 +35,10 @@ namespace engine {
 
 class TMXTiledMap : public Node {
 public:
+    // Larger map or tileset files are refused before they are read: the
+    // biggest map the loader accepts fits in far less.
+    static constexpr std::uintmax_t kMaxFileBytes = 128u << 20;
+
     static TMXTiledMap* create(const std::string& tmxFile);
     // Never null: broken text gives an empty map. `resourcePath`: the folder
     // that tileset files and images are named from ("" for the root).

@@ -25,6 +25,7 @@
 #include "LevelBuilder.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCrypto.h"
 #include "engine/render/Texture2D.h"
@@ -633,6 +634,25 @@ TEST_F(AssetPack, WritesEveryParticleSystemWithItsTextureInBothForms) {
         EXPECT_EQ(png[1], 'P');
         EXPECT_EQ(png[2], 'N');
         EXPECT_EQ(png[3], 'G');
+    }
+}
+
+TEST_F(AssetPack, LoadsEveryParticleSystemThroughTheEngineFromItsTextureFileAndFromItsEmbeddedPicture) {
+    for (const Item& p : catalogue().particles) {
+        SCOPED_TRACE(p.name);
+        engine::ParticleSystem* system = engine::ParticleSystem::create(p.name);
+        ASSERT_NE(system, nullptr);
+        ASSERT_TRUE(system->getConfig().valid) << logText();
+        ASSERT_NE(system->getTexture(), nullptr);
+        for (int frame = 0; frame < 20; ++frame) system->update(1.0f / 60);
+        EXPECT_GT(system->getParticleCount(), 0) << "it emits";
+
+        engine::ParticleConfig embeddedOnly = system->getConfig();
+        embeddedOnly.textureFileName = "no-such-file.png";
+        engine::Texture2D* embedded = engine::ParticleConfig::loadTexture(embeddedOnly, p.name);
+        ASSERT_NE(embedded, nullptr) << logText();
+        EXPECT_EQ(embedded->getPixelsWide(), system->getTexture()->getPixelsWide());
+        EXPECT_EQ(embedded->getPixelsHigh(), system->getTexture()->getPixelsHigh());
     }
 }
 

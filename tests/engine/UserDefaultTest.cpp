@@ -106,9 +106,22 @@ TEST_F(UserDefaultTest, WritesAVersionedJsonStoreThatOtherToolsCanRead) {
     const nlohmann::json saved = nlohmann::json::parse(readText(storePath()), nullptr, false);
     ASSERT_TRUE(saved.is_object());
     EXPECT_EQ(saved.value("format", ""), "brambleway-settings");
-    EXPECT_EQ(saved.value("version", 0), 1);
-    EXPECT_EQ(saved["entries"]["life"], "10");
-    EXPECT_EQ(saved["hexEntries"]["62616420ff"], "78");
+    EXPECT_EQ(saved.value("version", 0), 2);
+    EXPECT_EQ(saved["entries"]["life"][0], "10");
+    EXPECT_EQ(saved["hexEntries"]["62616420ff"][0], "78");
+    EXPECT_TRUE(saved["checksum"].is_string());
+}
+
+// Stores written by earlier builds (version 1, no checks) read as they were.
+TEST_F(UserDefaultTest, AStoreOfTheEarlierFormatStillReads) {
+    writeText(storePath(),
+              "{\n \"entries\": {\n\t\"uovs\": \"mxfk\",\n\t\"vn3j\": \"mq\"\n },\n \"format\": "
+              "\"brambleway-settings\",\n \"hexEntries\": {\"ff\": \"00\"},\n \"version\": 1\n}\n");
+    reload();
+    EXPECT_EQ(store()->getStringForKey("uovs"), "mxfk");
+    EXPECT_EQ(store()->getStringForKey("vn3j"), "mq");
+    EXPECT_EQ(store()->getStringForKey("\xff"), std::string(1, '\0'));
+    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(UserDefaultTest, AnEmptyValueIsKeptApartFromAnAbsentKey) {
@@ -129,10 +142,16 @@ TEST_F(UserDefaultTest, RemovingAKeyReachesTheDisk) {
     EXPECT_EQ(store()->getStringForKey("kept"), "2");
 }
 
-TEST_F(UserDefaultTest, EveryWriteLeavesACompleteStoreAndNoTemporaryFile) {
+TEST_F(UserDefaultTest, EveryWriteLeavesACompleteStoreBesideThePreviousOneAndNoTemporaryFile) {
     for (int i = 0; i < 5; ++i) {
+        const std::string before = i == 0 ? "" : readText(storePath());
         store()->setIntegerForKey("key" + std::to_string(i), i);
-        EXPECT_EQ(filesIn(dir), std::vector<std::string>{"UserDefault.json"});
+        if (i == 0) {
+            EXPECT_EQ(filesIn(dir), std::vector<std::string>{"UserDefault.json"});
+        } else {
+            EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"UserDefault.json", "UserDefault.json.previous"}));
+            EXPECT_EQ(readText(storePath() + ".previous"), before) << "after write " << i;
+        }
         const nlohmann::json saved = nlohmann::json::parse(readText(storePath()), nullptr, false);
         ASSERT_TRUE(saved.is_object()) << "after write " << i;
         EXPECT_EQ(saved["entries"].size(), static_cast<size_t>(i + 1));
@@ -175,12 +194,15 @@ TEST_F(UserDefaultTest, AStaleTemporaryFileFromAnInterruptedWriteIsIgnoredAndRem
     reload();
     EXPECT_EQ(store()->getStringForKey("gold"), "1000");
     EXPECT_EQ(store()->getStringForKey("life"), "10");
+    EXPECT_TRUE(fs::exists(stale)) << "reading changes no file";
+    store()->setStringForKey("diamond", "5");
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(logged("interrupted write"));
 }
 
-// Each damaged or foreign store is set aside byte for byte, read as empty,
-// logged, and the next write makes a good store again.
+// Each damaged or foreign store with nothing to salvage reads as empty, is
+// logged, is set aside byte for byte at the next write, and that write makes a
+// good store again.
 TEST_F(UserDefaultTest, ADamagedOrForeignStoreIsKeptAsideAndReadAsEmpty) {
     const std::string good =
         "{\"format\": \"brambleway-settings\", \"version\": 1, \"entries\": {\"gold\": \"1000\", \"life\": \"10\"}}";
@@ -209,19 +231,24 @@ TEST_F(UserDefaultTest, ADamagedOrForeignStoreIsKeptAsideAndReadAsEmpty) {
         reload();
         EXPECT_TRUE(store()->entries().empty()) << c.what;
         EXPECT_FALSE(logLines.empty()) << c.what << ": not logged";
-        EXPECT_EQ(readText(storePath() + ".damaged"), c.content) << c.what << ": not kept aside intact";
+        EXPECT_EQ(readText(storePath()), c.content) << c.what << ": reading changed the file";
         store()->setStringForKey("fresh", "1");
+        EXPECT_EQ(readText(storePath() + ".damaged"), c.content) << c.what << ": not kept aside intact";
         reload();
         EXPECT_EQ(store()->getStringForKey("fresh"), "1") << c.what;
         store()->removeKey("fresh");
+        fs::remove(storePath() + ".previous", ignored);
     }
 }
 
 TEST_F(UserDefaultTest, AnEarlierDamagedStoreIsNeverOverwritten) {
     writeText(storePath(), "first damage");
     reload();
+    store()->setStringForKey("gold", "1");
     writeText(storePath(), "second damage");
+    fs::remove(storePath() + ".previous");
     reload();
+    store()->setStringForKey("gold", "2");
     EXPECT_EQ(readText(storePath() + ".damaged"), "first damage");
     EXPECT_EQ(readText(storePath() + ".damaged-2"), "second damage");
 }
@@ -382,7 +409,7 @@ TEST_F(UserDefaultTest, AWriterKilledMidRunLeavesALoadableStore) {
 
     logLines.clear();
     reload();
-    EXPECT_FALSE(fs::exists(storePath() + ".damaged")) << "the store was damaged";
+    EXPECT_FALSE(logged("UserDefault")) << "the store was damaged: " << logLines.front();
     EXPECT_EQ(store()->getStringForKey("keep"), "me");
     // Whichever write survived, it survived whole: digits, then all 4096 dots.
     const std::string counter = store()->getStringForKey("counter");
@@ -391,7 +418,46 @@ TEST_F(UserDefaultTest, AWriterKilledMidRunLeavesALoadableStore) {
     EXPECT_GT(digits, 0u);
     EXPECT_EQ(counter.substr(digits), std::string(4096, '.'));
     EXPECT_EQ(counter.find_first_not_of("0123456789"), digits);
-    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"UserDefault.json"});
+}
+
+// A shop spends gold and adds lives as one write: the disk sees both or neither.
+TEST_F(UserDefaultTest, ATransactionReachesTheDiskAsOneWriteAtItsOutermostCommit) {
+    store()->setStringForKey("gold", "1000");
+    store()->setStringForKey("life", "2");
+    const std::string before = readText(storePath());
+    store()->beginTransaction();
+    store()->setStringForKey("gold", "400");
+    {
+        UserDefault::Transaction inner;
+        store()->setStringForKey("life", "5");
+        store()->removeKey("stale");
+    }
+    EXPECT_EQ(readText(storePath()), before) << "a nested commit must not write";
+    EXPECT_FALSE(store()->isSaved());
+    EXPECT_EQ(store()->getStringForKey("gold"), "400") << "reads inside see the new values";
+    EXPECT_TRUE(store()->commitTransaction());
+    EXPECT_FALSE(store()->inTransaction());
+    reload();
+    EXPECT_EQ(store()->getStringForKey("gold"), "400");
+    EXPECT_EQ(store()->getStringForKey("life"), "5");
+}
+
+TEST_F(UserDefaultTest, AWriterKilledInsideATransactionLeavesEveryOldValue) {
+    store()->setStringForKey("gold", "1000");
+    store()->setStringForKey("life", "2");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store()->beginTransaction();
+        store()->setStringForKey("gold", "400");
+        store()->setStringForKey("life", "5");
+        _exit(0);  // killed before the commit
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    reload();
+    EXPECT_EQ(store()->getStringForKey("gold"), "1000");
+    EXPECT_EQ(store()->getStringForKey("life"), "2");
 }
 
 }  // namespace

@@ -97,3 +97,21 @@ TEST_F(Climb, ACeilingStopsTheClimbAndHeSlidesDownAndWalksOn) {
 }
 
 }  // namespace
+
+TEST_F(Climb, ASlideBackOntoTheTopOfAWallPieceAlsoEndsWalkingWithGravityBack) {
+    // The ground by the climbable wall is a Wall piece: the slide lands on
+    // its top and no other piece is touched.
+    ASSERT_TRUE(play("climb-ceiling-wall-floor.tmx"));
+    trigger(&HelloWorld::PrePareClimbAction);
+    ASSERT_TRUE(stepUntil([this] { return scene_->m_climbAborted; }, 25 * kFramesPerSecond));
+    ASSERT_TRUE(stepUntil([this] { return !scene_->m_climbAborted; }, 5 * kFramesPerSecond))
+        << "the slide never ended: tag " << heroTag() << ", gravity " << gravity().y;
+    EXPECT_EQ(heroTag(), HeroState::Walking);
+    EXPECT_EQ(gravity().y, -5);
+    EXPECT_FALSE(hero()->CheckActionAvailable(StackAction::Climb));
+    EXPECT_NEAR(heroY(), kFloorTop + 32, 8);
+    // And he keeps to the ground: a walk afterwards does not float.
+    stepSeconds(1);
+    EXPECT_NEAR(heroY(), kFloorTop + 32, 8);
+    EXPECT_NE(velocity().x, 0);
+}

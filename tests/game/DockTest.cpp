@@ -145,6 +145,40 @@ TEST_F(DockTest, AnIconDraggedOverAnotherShowsRedAndIsTakenBackOnRelease) {
     EXPECT_EQ(dockIcon(kStop)->capacity, 3);
 }
 
+TEST_F(DockTest, ReleasingADraggedIconRightOverALyingOneTakesBackOnlyTheDraggedOne) {
+    ASSERT_TRUE(play());
+    const engine::Vec2 spot(1000, kGroundTop + 40);
+    dragFromDock(kStop, spot);
+    ASSERT_EQ(placedCount(), 1u);
+    ActionIcon* lying = placed(1);
+    down(onDock(kStop));
+    move(lying->getPosition());
+    ASSERT_EQ(placedCount(), 2u);
+    EXPECT_TRUE(placed(2)->IsRedShown());
+    up(lying->getPosition());   // both icons' boxes hold the finger
+    ASSERT_EQ(placedCount(), 1u);
+    EXPECT_EQ(placed(1), lying);
+    EXPECT_EQ(dockIcon(kStop)->capacity, 3);
+}
+
+TEST_F(DockTest, ATapWhereTwoLyingIconsOverlapTakesBackOnlyTheOneOnTop) {
+    ASSERT_TRUE(play());
+    // 50 apart: far enough to lie (0.7 widths is 44.8), near enough that
+    // their 64-wide boxes overlap between x 1018 and 1032.
+    dragFromDock(kBack, engine::Vec2(1000, kGroundTop + 40));
+    dragFromDock(kStop, engine::Vec2(1050, kGroundTop + 40));
+    ASSERT_EQ(placedCount(), 2u);
+    ActionIcon* under = placed(1);
+    const engine::Vec2 between(1025, placed(2)->getPositionY());
+    down(between);
+    up(between);
+    ASSERT_EQ(placedCount(), 1u);
+    EXPECT_EQ(placed(1), under) << "the later icon is drawn on top and goes back";
+    EXPECT_EQ(dockIcon(kStop)->capacity, 4);
+    EXPECT_EQ(dockIcon(kBack)->capacity, 2);
+    EXPECT_EQ(timesPlayed("Sound/thu_lai_action_icon.ogg"), 1);
+}
+
 TEST_F(DockTest, AnIconOverAPlatformThatRefusesIconsIsTakenBack) {
     ASSERT_TRUE(play());
     const engine::Vec2 onLedge(1400, 700 + 40);   // dock.tmx's ledge: top 700, no drops
@@ -174,6 +208,26 @@ TEST_F(DockTest, InTheTutorialWorldEveryDockIconStartsLocked) {
         EXPECT_EQ(scene_->m_dockIcons.at(i)->available, 0);
         EXPECT_TRUE(scene_->m_dockIcons.at(i)->usedUpOverlay->isVisible());
     }
+}
+
+// A count beyond what a dock can hold (or below nothing) is clamped when the
+// map is read, so that the capacity and used-action sums stay far inside an
+// int (ICON_BACK = 2147483647 plus one more icon overflowed them).
+TEST_F(DockTest, IconCountsAreClampedToWhatADockHolds) {
+    testsupport::LogCapture log;
+    ASSERT_NE(loadLevel("icon-counts.tmx"), nullptr);
+    for (size_t i = 1; i < scene_->m_dockIcons.size(); ++i) {
+        ActionIcon* icon = scene_->m_dockIcons.at(i);
+        if (icon->code == 10) {
+            EXPECT_EQ(icon->capacity, 99) << "back";
+        }
+        if (icon->code == 100) {
+            EXPECT_EQ(icon->capacity, 0) << "run";
+        }
+    }
+    EXPECT_TRUE(log.contains("ICON_BACK = 2147483647 read as 99"));
+    EXPECT_TRUE(log.contains("ICON_RUN = -7 read as 0"));
+    EXPECT_EQ(scene_->CountUsedActions(), 0);
 }
 
 }  // namespace

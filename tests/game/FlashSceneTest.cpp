@@ -7,6 +7,9 @@
 
 #include "AppDelegate.h"
 #include "LaunchSandbox.h"
+#include "LoadingScene1.h"
+#include "engine/scene/TransitionScene.h"
+#include "support/EngineTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -106,18 +109,19 @@ TEST(Splash, HandsOverOnce3Point5SecondsAfterLaunchUnderAOneSecondFade) {
     EXPECT_EQ(next.built, 1) << "only once";
 }
 
-TEST(Splash, WithoutANextScreenStaysOnScreenAndSaysSo) {
+TEST(Splash, HandsOverToTheLoadingScreenByDefault) {
     LaunchSandbox sandbox;
-    std::vector<std::string> lines;
-    engine::LogSink previous = engine::setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    // The splash's fixture holds no atlases: the loading screen's art is missing.
+    testsupport::LogCapture log;
     AppDelegate app;
     app.applicationDidFinishLaunching();
-    LaunchSandbox::stepFrames(5 * kFps);
-    engine::setLogSink(previous);
-    EXPECT_NE(runningSplash(), nullptr);
-    bool reported = false;
-    for (const std::string& l : lines) reported = reported || l.find("FlashScene") != std::string::npos;
-    EXPECT_TRUE(reported);
+    LaunchSandbox::stepFrames(35 * kFps / 10 + 2);
+    auto* fade = dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    engine::Scene* next = fade->getInScene();
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<LoadingScene1*>(next->getChildren().at(0)), nullptr);
 }
 
 TEST(Splash, StillHandsOverWhenItsPicturesAreMissing) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "Helper.h"
 #include "SavedDataSandbox.h"
 
@@ -61,22 +64,120 @@ TEST(LevelSelectCatchUp, CreditsOneLifePerFiveMinutesAwayUpToTen) {
         EXPECT_EQ(shown.showFullSign, row.fullSign);
         EXPECT_EQ(sandbox.saved("life"), row.shownLife);
         EXPECT_EQ(sandbox.saved("second"), row.savedSecond);
-        EXPECT_EQ(sandbox.saved("end_time"), static_cast<int>(sandbox.now)) << "the pair moves to the present";
+        // The pair moves to the present, or stays at the latest time seen.
+        EXPECT_EQ(sandbox.saved("end_time"), static_cast<int>(sandbox.now - std::min(row.secondsAway, 0LL)));
         EXPECT_EQ(_minute * 60 + _second, row.savedSecond) << "the on-screen countdown is the saved one";
         EXPECT_TRUE(LifeCountdown::IsRunning());
     }
 }
 
-TEST(LevelSelectCatchUp, AClockSetBackCountsFromThePresentAfterwards) {
+// The lives clock never runs backwards: seconds already seen are not
+// credited again when a clock set back runs forward over them.
+TEST(LevelSelectCatchUp, AClockSetBackCreditsNothingUntilItPassesTheLatestTimeSeen) {
     SavedDataSandbox sandbox;
     saveLives(sandbox, 4, 120, 0);
     sandbox.now -= 1000;
     LifeCountdown::CatchUpOnLevelSelect();
     LifeCountdown::SaveOnLeavingLevelSelect();
-    sandbox.now += 130;
-    const LifeDisplay shown = LifeCountdown::CatchUpOnLevelSelect();
+    sandbox.now += 130;  // still 870 s before the latest time seen
+    LifeDisplay shown = LifeCountdown::CatchUpOnLevelSelect();
+    EXPECT_EQ(shown.life, 4);
+    EXPECT_EQ(shown.countdownText, "02:00");
+    LifeCountdown::SaveOnLeavingLevelSelect();
+    sandbox.now += 1000;  // 130 s past it
+    shown = LifeCountdown::CatchUpOnLevelSelect();
     EXPECT_EQ(shown.life, 5);
     EXPECT_EQ(shown.countdownText, "04:50");
+}
+
+TEST(LivesOverTime, AClockSetBackInTheBackgroundAndForwardAgainGivesNoFreeLives) {
+    SavedDataSandbox sandbox;
+    saveLives(sandbox, 4, 300, 0);
+    LifeCountdown::SaveOnBackground();
+    sandbox.now -= 5000;
+    LifeCountdown::CatchUpOnForeground();
+    LifeCountdown::SaveOnBackground();
+    sandbox.now += 5000;  // back to the real time, a moment later
+    LifeCountdown::CatchUpOnForeground();
+    EXPECT_EQ(sandbox.saved("life"), 4);
+    EXPECT_EQ(LifeCountdown::CatchUpOnLevelSelect().countdownText, "05:00");
+}
+
+// Ticks of the level select are seconds already counted: the clock set back
+// while it runs does not make them count again later.
+TEST(LivesOverTime, SecondsTickedOnScreenWhileTheClockWasBackAreNotCreditedAgain) {
+    SavedDataSandbox sandbox;
+    saveLives(sandbox, 4, 300, 0);
+    sandbox.now -= 5000;
+    LifeCountdown::CatchUpOnLevelSelect();
+    for (int i = 0; i < 100; ++i) {
+        ++sandbox.now;
+        LifeCountdown::Tick(4);
+    }
+    LifeCountdown::SaveOnLeavingLevelSelect();
+    sandbox.now += 5000;  // the clock is put right: 100 s after the set-back
+    const LifeDisplay shown = LifeCountdown::CatchUpOnLevelSelect();
+    EXPECT_EQ(shown.life, 4);
+    EXPECT_EQ(shown.countdownText, "03:20");
+}
+
+// Past January 2038 a time no longer fits a 32-bit int.
+TEST(LivesOverTime, TimesPast2038AreSavedAndCountedInFull) {
+    SavedDataSandbox sandbox;
+    sandbox.now = (1LL << 31) + 1000;
+    saveLives(sandbox, 4, 300, 0);
+    sandbox.data()->SaveDataInt64("end_time", sandbox.now - 700);
+    const LifeDisplay shown = LifeCountdown::CatchUpOnLevelSelect();
+    EXPECT_EQ(shown.life, 6);
+    EXPECT_EQ(shown.countdownText, "03:20");
+    EXPECT_EQ(sandbox.data()->GetDataInt64("end_time"), sandbox.now);
+}
+
+// Earlier builds saved "end_time" as an int, which wrapped to a negative
+// number after 2038: such a value still stands for its time.
+TEST(LivesOverTime, AWrapped32BitEndTimeReadsAsTheTimeItStoodFor) {
+    SavedDataSandbox sandbox;
+    sandbox.now = (1LL << 31) + 1000;
+    saveLives(sandbox, 4, 300, 0);
+    sandbox.save("end_time", static_cast<int>(static_cast<unsigned int>(sandbox.now - 700)));  // as they wrote it
+    ASSERT_LT(sandbox.saved("end_time"), 0);
+    EXPECT_EQ(LifeCountdown::CatchUpOnLevelSelect().life, 6);
+}
+
+// Saved values and clocks at the ends of their ranges are clamped, never
+// overflowed (the sanitizer build stops on an overflow).
+TEST(LivesOverTime, ExtremeSavedValuesAndClocksAreClamped) {
+    struct Row {
+        const char* name;
+        long long now;
+        const char* life;
+        const char* second;
+        const char* endTime;
+        int lifeAfter;
+    };
+    const Row rows[] = {
+        {"clock at the 64-bit limit", LLONG_MAX, "4", "300", "0", 10},
+        {"end time at the 64-bit limit", 1795000000, "4", "300", "9223372036854775807", 4},
+        {"end time beyond it", 1795000000, "4", "300", "99999999999999999999999", 4},
+        {"end time far below zero", 1795000000, "4", "300", "-99999999999999999999999", 10},
+        {"lowest life", LLONG_MAX, "-2147483648", "300", "0", 10},
+        {"lowest life, little time", 1795000000, "-2147483648", "300", "1794999000", -2147483645},
+        {"countdown out of range", 1795000000, "4", "99999999999", "1794999999", 4},
+        {"negative clock", -5, "4", "300", "1794999000", 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SavedDataSandbox sandbox;
+        sandbox.now = row.now;
+        sandbox.data()->SaveDataIntEncode("life", row.life);
+        sandbox.data()->SaveDataIntEncode("second", row.second);
+        sandbox.data()->SaveDataIntEncode("end_time", row.endTime);
+        EXPECT_EQ(LifeCountdown::CatchUpOnLevelSelect().life, row.lifeAfter);
+        LifeCountdown::SaveOnLeavingLevelSelect();
+        LifeCountdown::SaveOnBackground();
+        LifeCountdown::CatchUpOnForeground();
+        EXPECT_GE(sandbox.data()->GetDataInt64("end_time"), 0);
+    }
 }
 
 TEST(CountdownTick, CountsDownAcrossAMinute) {

@@ -202,6 +202,20 @@ TEST_F(HeroOnStage, CarriedActionsShowAsSmallIconsInAnArcOverHisHead) {
     }
 }
 
+TEST_F(HeroOnStage, TheSmallIconsAreNeverDrawnMirroredWhicheverWayHeFaces) {
+    addSmallIcons();
+    hero->actionStack = {3, 4};
+    for (float facing : {-1.0f, 1.0f, -1.0f}) {
+        hero->setScaleX(facing);
+        stepFrames(1);
+        ASSERT_EQ(hero->getChildrenCount(), 2u);
+        for (engine::Node* child : hero->getChildren()) {
+            // Their horizontal scale on the screen: the hero's times their own.
+            EXPECT_FLOAT_EQ(facing * child->getScaleX(), 1.0f) << "facing " << facing;
+        }
+    }
+}
+
 TEST_F(HeroOnStage, OnlyTheFirstFourEntriesShowAndTheShieldHasNoIcon) {
     addSmallIcons();
     hero->actionStack = {3, 12, 4, 7, 11};

@@ -1,6 +1,9 @@
 // Walking, running and turning, and the falls that kill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "GameDataLocal.h"
 #include "fixtures/hero/HeroLevelFixture.h"
 
@@ -151,6 +154,50 @@ TEST_F(Movement, AFallFasterThanEighteenAndAHalfMetresASecondKillsAtTheLanding) 
             EXPECT_EQ(velocity().x * 32, 80);
         }
     }
+}
+
+struct SlopeRunRow {
+    const char* map;
+    float flatY;  // the hero's centre on the flat after the slope
+};
+
+TEST_F(Movement, ARunKeepsOneFiftyUpAndDownASlopeAndOnTheFlatAfterIt) {
+    const SlopeRunRow rows[] = {
+        {"slope.tmx", 300 + 32},       // uphill, 100 over 400 pixels
+        {"slope-down.tmx", 200 + 32},  // downhill, 400 over 400 pixels
+    };
+    for (const SlopeRunRow& row : rows) {
+        SCOPED_TRACE(row.map);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(play(row.map));
+        trigger(&HelloWorld::RunAction);
+        float fastest = 0;
+        for (int frame = 0; frame < 10 * kFramesPerSecond && heroX() < 1200; ++frame) {
+            stepFrames(1);
+            fastest = std::max(fastest, std::abs(velocity().x) * 32);
+        }
+        EXPECT_GE(heroX(), 1200);
+        EXPECT_LE(fastest, 150.01f);
+        EXPECT_FALSE(hero()->isDead);
+        EXPECT_FALSE(scene_->m_fatalFall);
+        EXPECT_EQ(heroTag(), HeroState::Running);
+        EXPECT_EQ(velocity().x * 32, 150);
+        EXPECT_NEAR(heroY(), row.flatY, 3);
+    }
+}
+
+TEST_F(Movement, AHeroWhoFallsOutOfTheLevelDiesAtOnce) {
+    // Nothing lies under the floor's right end: no landing ever judges the fall.
+    ASSERT_TRUE(play("void-beyond.tmx"));
+    ASSERT_TRUE(stepUntil([this] { return hero()->isDead; }, 5 * kFramesPerSecond))
+        << "still alive at y " << heroY();
+    EXPECT_LT(heroY(), 0);
+    EXPECT_GT(heroY(), -200) << "at once, as he passes the bottom edge";
+    EXPECT_EQ(heroTag(), HeroState::Dead);
+    EXPECT_TRUE(hero()->actionStack.empty());
+    stepSeconds(0.8f);
+    EXPECT_TRUE(GameDataLocal::sharedGameDataLocal()->IsGameOver());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "GameDataLocal.h"
 #include "HelloWorld.h"
 #include "MainCharacter.h"
+#include "PauseScene.h"
 #include "engine/base/String.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/LayerColor.h"
@@ -272,14 +273,19 @@ TEST_F(OutcomeTest, GoingToTheBackgroundPausesOnlyARunningUnpausedLevel) {
     HelloWorld* level = loadLevel("flat.tmx");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(closeStartBoard());
-    testsupport::LogCapture log;
+    auto boards = [level] {
+        int n = 0;
+        for (engine::Node* child : level->getChildren()) n += dynamic_cast<PauseScene*>(child) != nullptr;
+        return n;
+    };
     post("PauseFromBackground", "4");
     EXPECT_FALSE(level->m_paused);
     post("PauseFromBackground", "5");
     EXPECT_TRUE(level->m_paused);
     EXPECT_TRUE(level->isPaused());
     post("PauseFromBackground", "5");
-    EXPECT_EQ(log.count("paused (background)"), 1) << "one pause screen, not two";
+    EXPECT_EQ(boards(), 1) << "one pause screen, not two";
+    EXPECT_EQ(level->getChildByTag(2000), level->getChildren().back());
 
     post("UnPause", "1");
     level->CheckGameOver(0);

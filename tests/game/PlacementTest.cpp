@@ -21,6 +21,7 @@ constexpr int kDrill = 80;
 
 struct Piece {
     float left = 100, right = 900, top = 200;
+    float topLeft = -1;  // the top-left corner's height when it differs (a slope)
     bool canDrill = false;
     bool canDropIcon = true;
     // A sliding falling piece: its picture spans pictureLeft .. + pictureWidth.
@@ -42,6 +43,7 @@ protected:
         platform->m_left = piece.left;
         platform->m_right = piece.right;
         platform->m_top = piece.top;
+        platform->m_topLeftHeight = piece.topLeft >= 0 ? piece.topLeft : piece.top;
         platform->m_canDig = platform->m_canDrill = piece.canDrill;
         platform->m_canDropIcon = piece.canDropIcon;
         platform->m_leftRight = piece.leftRight;
@@ -85,6 +87,13 @@ Piece drillable() {
     return piece;
 }
 
+// Falls from 400 at its left end to 200 at its right end: 350 at x 300.
+Piece slope() {
+    Piece piece;
+    piece.topLeft = 400;
+    return piece;
+}
+
 Piece sliding() {
     Piece piece;
     piece.leftRight = true;
@@ -114,6 +123,9 @@ const PlacementCase kPlacementCases[] = {
     {"drill 39 from the right end", drillable(), kDrill, {861, 232}, {}, false},
     {"drill on a piece that cannot be drilled", {}, kDrill, {500, 232}, {}, false},
     {"jump 10 from the end of a drillable piece", drillable(), kJump, {110, 232}, {}, true},
+    {"slope: bottom on the top under it", slope(), kJump, {300, 382}, {}, true},
+    {"slope: bottom on its lower end's height, far below the top there", slope(), kJump, {300, 232}, {}, false},
+    {"a piece that takes no icons", [] { Piece p; p.canDropIcon = false; return p; }(), kJump, {500, 232}, {}, false},
     {"sliding piece: over its picture", sliding(), kJump, {1100, 232}, {}, true},
     {"sliding piece: over its edges but off its picture", sliding(), kJump, {500, 232}, {}, false},
     {"sliding piece: drill judged by its own edges", [] { Piece p = sliding(); p.canDrill = true; return p; }(),
@@ -166,24 +178,28 @@ TEST_F(PlacementTest, NoPlatformMeansNoDrop) {
 struct SearchCase {
     const char* what;
     Vec2 drag;
-    int expected;   // index in the list: 1 is the fallback
+    int expected;   // index in the list; 0: no piece
 };
 
 // Pieces: 1 refuses icons (0..2000, top 200), 2 low (100..900, top 200),
-// 3 high (100..900, top 600).
+// 3 high (100..900, top 600), 4 a slope (1000..1800, from 600 down to 200).
+// When none qualifies there is no piece: the first one, which refuses
+// icons, is never handed out in its stead.
 const SearchCase kSearchCases[] = {
     {"on the low top", {500, 200}, 2},
     {"100 over the low top", {500, 300}, 2},
-    {"101 over the low top: none", {500, 301}, 1},
+    {"101 over the low top: none", {500, 301}, 0},
     {"49 under the low top", {500, 151}, 2},
-    {"50 under the low top: none", {500, 150}, 1},
-    {"on the low piece's left end: none", {100, 250}, 1},
+    {"50 under the low top: none", {500, 150}, 0},
+    {"on the low piece's left end: none", {100, 250}, 0},
     {"just inside its right end", {899.5f, 250}, 2},
     {"over the high top", {500, 650}, 3},
-    {"off every piece", {1500, 250}, 1},
+    {"off every piece", {1900, 250}, 0},
+    {"over the slope's middle, 400 high there", {1400, 420}, 4},
+    {"over the slope's middle at its lower end's height: none", {1400, 220}, 0},
 };
 
-TEST_F(PlacementTest, FindsTheFirstPieceAllowingIconsUnderTheDragPointOrFallsBackToTheFirstPiece) {
+TEST_F(PlacementTest, FindsTheFirstPieceAllowingIconsUnderTheDragPointOrNone) {
     Piece refusing;
     refusing.left = 0;
     refusing.right = 2000;
@@ -193,10 +209,15 @@ TEST_F(PlacementTest, FindsTheFirstPieceAllowingIconsUnderTheDragPointOrFallsBac
     platforms.pushBack(makePiece(refusing));
     platforms.pushBack(makePiece({}));
     platforms.pushBack(makePiece(high));
+    Piece sloped;
+    sloped.left = 1000;
+    sloped.right = 1800;
+    sloped.topLeft = 600;
+    platforms.pushBack(makePiece(sloped));
     for (const SearchCase& c : kSearchCases) {
         SCOPED_TRACE(c.what);
         ActionIcon* icon = makeIcon(kJump, c.drag);
-        EXPECT_EQ(helper.CountDistane(platforms, icon), platforms.at(c.expected));
+        EXPECT_EQ(helper.CountDistane(platforms, icon), c.expected ? platforms.at(c.expected) : nullptr);
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(PlatformTest, ScheduledDropsWaitSevenTenthsOfASecond) {
     EXPECT_TRUE(level->m_movingPlats[1].isReleased());
 }
 
-TEST_F(PlatformTest, FallingPiecesShowTheirNumberedPictureTenPixelsBelowTheirBody) {
+TEST_F(PlatformTest, FallingPiecesShowTheirNumberedPictureWithItsTopOnTheirTop) {
     HelloWorld* level = loadLevel("falling.tmx");
     ASSERT_NE(level, nullptr);
     struct Case {
@@ -135,7 +135,10 @@ TEST_F(PlatformTest, FallingPiecesShowTheirNumberedPictureTenPixelsBelowTheirBod
         EXPECT_FLOAT_EQ(piece->getContentSize().width, c.width);
         const b2Vec2 body = piece->m_fixture->GetBody()->GetPosition();
         EXPECT_FLOAT_EQ(piece->getPositionX(), body.x * 32);
-        EXPECT_FLOAT_EQ(piece->getPositionY(), body.y * 32 - 10);
+        // These pieces are as high as their 48-pixel pictures: the picture
+        // covers the piece exactly, top on top, and stays there as it falls.
+        EXPECT_FLOAT_EQ(piece->getPositionY(), body.y * 32);
+        EXPECT_FLOAT_EQ(piece->getBoundingBox().getMaxY(), piece->m_top);
         EXPECT_TRUE(piece->m_falling);
     }
     EXPECT_TRUE(level->m_platforms.at(2)->m_leftRight);

@@ -315,13 +315,45 @@ TEST_F(PlaySceneTest, TheTutorialBannerHasNoNumberAndASkipButton) {
     EXPECT_GE(countSprites(level->getHudLayer(), "btn_ignore_story.png"), 1);
 }
 
-TEST_F(PlaySceneTest, AMissingMapGivesAnEmptyLevelThatStillRuns) {
+// A map the hero cannot play in is refused: no scene, and a log line that says
+// why, so the screen that asked for it stays (it used to build an empty level
+// that the hero "won" by falling through).
+TEST_F(PlaySceneTest, AMapThatCannotBePlayedIsRefusedWithItsReason) {
+    struct Row {
+        const char* map;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"no-such-level.tmx", "could not be read"},
+        {"unplayable-empty.tmx", "no \"Point\" group"},    // the loader logs: not valid XML
+        {"unplayable-garbage.tmx", "no \"Point\" group"},
+        {"unplayable-no-point.tmx", "no \"Point\" group"},
+        {"unplayable-no-begin.tmx", "no BeginPoint"},
+        {"unplayable-no-platform.tmx", "no usable platform"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.map);
+        testsupport::LogCapture log;
+        EXPECT_EQ(loadLevel(row.map), nullptr);
+        EXPECT_TRUE(log.contains("cannot be played")) << "not logged";
+        EXPECT_TRUE(log.contains(row.reason)) << testing::PrintToString(log.lines());
+        for (const std::string& call : sandbox().audio.calls()) {
+            EXPECT_EQ(call.find("playMusic"), std::string::npos) << "music started for a refused level: " << call;
+        }
+    }
+}
+
+// Four corners nearly on one line, a million pixels out: measured from the
+// first corner in float, as Box2D measures them, they have no area, and
+// Box2D would abort the game on them.
+TEST_F(PlaySceneTest, AnOutlineBox2DWouldRejectIsSkippedWithALogLine) {
     testsupport::LogCapture log;
-    HelloWorld* level = loadLevel("no-such-level.tmx");
+    HelloWorld* level = loadLevel("far-outline.tmx");
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->m_tileMap, nullptr);
-    EXPECT_EQ(level->m_platforms.size(), 1u);
-    EXPECT_TRUE(log.contains("could not be read"));
+    EXPECT_EQ(level->m_platforms.size(), 2u) << "the floor only";
+    EXPECT_EQ(log.count("needs four distinct corners"), 1);
+    EXPECT_TRUE(log.contains("one line")) << testing::PrintToString(log.lines());
+    ASSERT_TRUE(closeStartBoard());
     stepSeconds(1);
 }
 

@@ -58,25 +58,35 @@ TEST_F(TriggerTest, TakesALyingIconWithinAFifthOfItsWidthOrHalfAfterADropOnHim) 
         ActionIcon* icon = lay(kWalk, c.offset);
         ASSERT_NE(icon, nullptr);
         icon->state = c.state;
-        scene_->m_wideTrigger = c.wide;
+        icon->wideTrigger = c.wide;
         hero()->canTakeIcon = c.canTake;
         scene_->CheckAndRunAction(0);
         EXPECT_EQ(!isPlaced(icon), c.taken);
         EXPECT_EQ(icon->getParent() == nullptr, c.taken);
-        EXPECT_FALSE(scene_->m_wideTrigger);   // one check uses it up
+        EXPECT_FALSE(icon->wideTrigger);   // one check uses it up
         if (isPlaced(icon)) scene_->RefundIcon(icon);
     }
 }
 
-TEST_F(TriggerTest, TheWideTriggerServesOneCheckOnly) {
+TEST_F(TriggerTest, TheWideTriggerBelongsToItsIconAndServesItsOneCheck) {
     ASSERT_TRUE(play());
-    scene_->m_wideTrigger = true;
-    ActionIcon* first = lay(kWalk, Vec2(40, 0));   // out of reach even when wide
+    // Another icon lies ahead of the hero and is checked first; the one
+    // dropped onto him keeps its wide reach all the same.
+    ActionIcon* ahead = lay(kWalk, Vec2(300, 0));
+    ActionIcon* dropped = lay(kWalk, Vec2(20, 0));   // past a fifth, within half
+    dropped->wideTrigger = true;
     scene_->CheckAndRunAction(0);
-    ASSERT_TRUE(isPlaced(first));
-    ActionIcon* second = lay(kWalk, Vec2(20, 0));
+    EXPECT_TRUE(isPlaced(ahead));
+    EXPECT_FALSE(isPlaced(dropped));
+
+    // Its one check spent while he could not take it, it is an ordinary icon.
+    hero()->canTakeIcon = false;
+    ActionIcon* later = lay(kWalk, Vec2(-20, 0));
+    later->wideTrigger = true;
     scene_->CheckAndRunAction(0);
-    EXPECT_TRUE(isPlaced(second));
+    hero()->canTakeIcon = true;
+    scene_->CheckAndRunAction(0);
+    EXPECT_TRUE(isPlaced(later));
 }
 
 TEST_F(TriggerTest, TakingAnIconRunsItsActionAndPausesTakingForHalfASecond) {

@@ -118,3 +118,44 @@ TEST_F(Umbrella, TheUmbrellaIsCarriedOnlyOnce) {
 }
 
 }  // namespace
+
+TEST_F(Umbrella, ItClosesOnATopAtTheTakeOffHeightAndHeWalksOnWithIcons) {
+    // 60 pixels over to a second ledge as high as the first: he never lands
+    // lower than he took off, and still stands on a top.
+    ASSERT_TRUE(play("umbrella-same-height.tmx"));
+    trigger(&HelloWorld::UmbrellaAction);
+    ASSERT_TRUE(stepUntil([this] { return heroTag() == HeroState::Umbrella; }, 30 * kFramesPerSecond));
+    ASSERT_TRUE(stepUntil([this] { return heroTag() != HeroState::Umbrella; }, 5 * kFramesPerSecond))
+        << "the umbrella stayed open at x " << heroX() << ", y " << heroY();
+    EXPECT_EQ(heroTag(), HeroState::Stopped);
+    EXPECT_GT(heroX(), 660);
+    EXPECT_NEAR(heroY(), kLedgeTop + 32, 8);
+    EXPECT_FALSE(hero()->CheckActionAvailable(StackAction::Umbrella));
+    EXPECT_EQ(scene_->getHeroBody()->GetGravityScale(), 5);
+    stepSeconds(0.6f);
+    EXPECT_EQ(heroTag(), HeroState::Walking);
+    EXPECT_TRUE(hero()->canTakeIcon) << "he can take icons again";
+    const int fallingPictures = soundsPlayed("Sound/MC_bung_du.ogg");
+    stepSeconds(1);
+    EXPECT_EQ(soundsPlayed("Sound/MC_bung_du.ogg"), fallingPictures) << "no falling picture after the landing";
+    EXPECT_EQ(velocity().x * 32, 80);
+}
+
+TEST_F(Umbrella, BrushingAWallsFaceOnTheWayDownKeepsItOpenAndHeLandsSafely) {
+    ASSERT_TRUE(play("umbrella-wall.tmx"));
+    trigger(&HelloWorld::UmbrellaAction);
+    ASSERT_TRUE(stepUntil([this] { return heroTag() == HeroState::Umbrella; }, 30 * kFramesPerSecond));
+    bool touchedTheWall = false;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            touchedTheWall = touchedTheWall || heroX() + 32 >= 679;
+            return heroTag() != HeroState::Umbrella;
+        },
+        15 * kFramesPerSecond));
+    EXPECT_TRUE(touchedTheWall) << "the fixture's wall is in the way of the fall";
+    EXPECT_LT(heroY(), kFloorTop + 60) << "it stayed open down to the floor";
+    EXPECT_EQ(heroTag(), HeroState::Stopped);
+    stepSeconds(1);
+    EXPECT_FALSE(hero()->isDead);
+    EXPECT_FALSE(GameDataLocal::sharedGameDataLocal()->IsGameOver());
+}

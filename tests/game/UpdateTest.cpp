@@ -129,8 +129,9 @@ TEST_F(Update, AFallingPlatformDropsOnce0Point7SecondsAfterHeStepsOnIt) {
     EXPECT_TRUE(record.isReleased());
     stepSeconds(0.3f);
     EXPECT_LT(body->GetPosition().y, pinnedY - 0.1f) << "it falls";
-    // Its picture follows the body, 10 pixels lower.
-    EXPECT_NEAR(piece->getPositionY(), body->GetPosition().y * 32 - 10, 0.5f);
+    // Its picture follows the body, its top edge on the piece's top (the
+    // 48-pixel picture covers this 48-pixel piece exactly).
+    EXPECT_NEAR(piece->getPositionY(), body->GetPosition().y * 32, 0.5f);
     EXPECT_NEAR(piece->getPositionX(), body->GetPosition().x * 32, 0.5f);
     EXPECT_EQ(scene_->m_movingPlats.size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,13 +95,14 @@ protected:
 
 }  // namespace
 
-TEST_F(HostProgram, AHeadlessRunOf240FramesReportsTheSplash) {
-    Outcome o = run(headless({"--frames", "240", "--json"}));
+TEST_F(HostProgram, AHeadlessRunOf180FramesReportsTheSplash) {
+    // The splash hands over after 3.5 s (210 frames).
+    Outcome o = run(headless({"--frames", "180", "--json"}));
     ASSERT_EQ(o.status, 0) << o.err;
     std::vector<nlohmann::json> lines = jsonLines(o.out);
     ASSERT_EQ(lines.size(), 1u) << o.out;
     const nlohmann::json& state = lines[0];
-    EXPECT_EQ(state["frame"], 240);
+    EXPECT_EQ(state["frame"], 180);
     EXPECT_EQ(state["scene"], "FlashScene");
     EXPECT_TRUE(state.contains("saved"));
     EXPECT_FALSE(state.contains("hero"));     // no level runs
@@ -195,6 +197,14 @@ TEST_F(HostProgram, BadArgumentsExitWithStatus2NamingTheOption) {
         {{"--nonsense"}, "--nonsense"},
         {headless({"--script", "/nonexistent/scenario.txt"}), "--script"},
         {headless({"--resources", "/nonexistent/pack"}), "--resources"},
+        // A folder, a device without end and an empty name are no scenario or save folder.
+        {headless({"--script", "/tmp"}), "--script"},
+        {headless({"--script", "/dev/zero"}), "--script"},
+        {{"--headless", "--save-dir", "", "--frames", "1"}, "--save-dir"},
+        {{"save", "--save-dir", "", "dump"}, "--save-dir"},
+        {{"save", "--save-dir", "/proc/nope", "dump"}, "--save-dir"},
+        {{"save", "--save-dir", "/proc/nope", "get", "gold"}, "--save-dir"},
+        {{"save", "--save-dir", "/proc/nope", "set", "gold", "1"}, "/proc/nope"},
     };
     for (const Row& r : rows) {
         Outcome o = run(r.args);
@@ -221,7 +231,9 @@ TEST_F(HostProgram, LevelCommandsSayWhenNoLevelRuns) {
 
 TEST_F(HostProgram, SavedIntegersRoundTripThroughTheSaveCommand) {
     std::string d = saveDir.string();
+    fs::create_directories(saveDir);
     EXPECT_EQ(run({"save", "--save-dir", d, "get", "gold"}).out, "0\n");  // never written
+    EXPECT_TRUE(fs::is_empty(saveDir)) << "reading wrote a file";
     ASSERT_EQ(run({"save", "--save-dir", d, "set", "gold", "1234"}).status, 0);
     ASSERT_EQ(run({"save", "--save-dir", d, "set", "life", "-3"}).status, 0);
     EXPECT_EQ(run({"save", "--save-dir", d, "get", "gold"}).out, "1234\n");
@@ -230,6 +242,40 @@ TEST_F(HostProgram, SavedIntegersRoundTripThroughTheSaveCommand) {
     // Stored scrambled by the saved-value pairs (g-u, l-v, d-s, 1-m, 2-x, 3-f, 4-k, i-n, f-3, e-j;
     // 'o' and '-' stay): "gold" -> "uovs", "1234" -> "mxfk", "life" -> "vn3j", "-3" -> "-f".
     EXPECT_EQ(run({"save", "--save-dir", d, "raw"}).out, "uovs mxfk\nvn3j -f\n");
+}
+
+// Support reads a damaged save without changing it: the files stay byte for
+// byte as they were, and the values read are those the game will read.
+TEST_F(HostProgram, ReadingADamagedSaveChangesNoFile) {
+    std::string d = saveDir.string();
+    ASSERT_EQ(run({"save", "--save-dir", d, "set", "gold", "1234"}).status, 0);
+    ASSERT_EQ(run({"save", "--save-dir", d, "set", "gold", "1500"}).status, 0);
+    const fs::path store = saveDir / "UserDefault.json";
+    std::string text = slurp(store);
+    text.resize(text.size() / 2);
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << text;
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(saveDir)) files[e.path().filename().string()] = slurp(e.path());
+        return files;
+    };
+    const auto before = snapshot();
+    for (const char* verb : {"dump", "raw"}) EXPECT_EQ(run({"save", "--save-dir", d, verb}).status, 0) << verb;
+    const std::string gold = run({"save", "--save-dir", d, "get", "gold"}).out;
+    EXPECT_TRUE(gold == "1234\n" || gold == "1500\n") << gold;
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Under the sanitizers an overflow or a leak ends the program with an error.
+TEST_F(HostProgram, ClocksAtTheEndsOfTheirRangeAndARunEndingInTheBackgroundEndCleanly) {
+    const std::string script = (dir / "clock.txt").string();
+    std::ofstream(script) << "at 0 advance-clock 1e300\nat 1 advance-clock 1e300\nat 2 advance-clock -1e308\n"
+                             "at 2 advance-clock -1e308\nat 3 background\n";
+    for (const char* clock : {"0", "9223372036854775807"}) {
+        Outcome o = run({"--headless", "--save-dir", saveDir.string(), "--clock", clock, "--frames", "5", "--script",
+                         script, "--json"});
+        EXPECT_EQ(o.status, 0) << clock << ": " << o.err;
+    }
 }
 
 TEST_F(HostProgram, AFinishedRunShowsWhatTheGameSaved) {

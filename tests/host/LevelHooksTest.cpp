@@ -136,6 +136,12 @@ protected:
             dock = {{20, 2}, {70, 1}};
             return true;
         };
+        h.terrain = [](host::TerrainState& terrain) {
+            if (!runningLevel()) return false;
+            terrain.platforms = 4;
+            terrain.clawPhase = "reeling";
+            return true;
+        };
         h.dockIcon = [](int code) { return runningLevel() && code == 20 ? g_level->dockIcon : nullptr; };
         h.startButton = []() { return runningLevel() ? g_level->startButton : nullptr; };
         h.worldLayer = []() { return runningLevel() ? g_level->world : nullptr; };
@@ -273,6 +279,7 @@ TEST_F(LevelHooksTest, TapStartWinsTheStandInAndTheRunEndsOnItsOwnWithTheExpecta
     EXPECT_EQ(last["hero"]["stack"], nlohmann::json::array({3, 7}));
     EXPECT_EQ(last["hero"]["scale_x"], -1.0);
     EXPECT_EQ(last["dock"], nlohmann::json({{"20", 2}, {"70", 1}}));
+    EXPECT_EQ(last["terrain"], nlohmann::json({{"platforms", 4}, {"claw", "reeling"}}));
     ASSERT_TRUE(last.contains("level"));
     EXPECT_TRUE(last["level"].contains("limit_time"));
 }
@@ -291,4 +298,23 @@ TEST_F(LevelHooksTest, PlacingAnIconTheDockDoesNotHaveNamesTheLine) {
     EXPECT_EQ(run("at 1 place 20 0 0\nat 4 place 110 0 0\n", lines, errors, 10), 2);
     EXPECT_NE(errors.find("line 2"), std::string::npos) << errors;
     EXPECT_NE(errors.find("110"), std::string::npos) << errors;
+}
+
+TEST_F(LevelHooksTest, TheJsonStateListsTrapsWithTheirStateAndDevicesWithWhetherTheyAreSpent) {
+    host::levelHooks().obstacles = [](std::vector<host::ObstacleState>& traps,
+                                      std::vector<host::ObstacleState>& devices) {
+        if (!runningLevel()) return false;
+        traps = {{"mine", 600, 230, "exploded", false}, {"gun", 1200, 270, "armed", false}};
+        devices = {{"teleport", 700, 232, "armed", true}, {"door", 150, 200, "armed", false}};
+        return true;
+    };
+    std::vector<nlohmann::json> lines;
+    std::string errors;
+    ASSERT_EQ(run("", lines, errors, 3), 0) << errors;
+    const nlohmann::json& last = lines.back();
+    EXPECT_EQ(last["traps"], nlohmann::json::parse(R"([{"kind": "mine", "x": 600.0, "y": 230.0, "state": "exploded"},
+                                                       {"kind": "gun", "x": 1200.0, "y": 270.0, "state": "armed"}])"));
+    EXPECT_EQ(last["devices"], nlohmann::json::parse(R"([{"kind": "teleport", "x": 700.0, "y": 232.0, "used": true},
+                                                         {"kind": "door", "x": 150.0, "y": 200.0, "open": false}])"));
+    EXPECT_FALSE(lines.front().contains("traps")) << "the trace lines leave them out";
 }

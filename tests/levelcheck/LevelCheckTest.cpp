@@ -145,6 +145,13 @@ const std::vector<BrokenRule>& brokenRules() {
         // Warnings: the level plays, but not as it looks.
         {"goal outside the map", {{R"(name="EndPoint" x="1800")", R"(name="EndPoint" x="2300")"}}, Severity::WARNING,
          "Point", "EndPoint", "cannot be reached"},
+        {"goal on the start", {{R"(name="EndPoint" x="1800" y="1100")", R"(name="EndPoint" x="200" y="1200")"}},
+         Severity::WARNING, "Point", "EndPoint", "won at once"},
+        {"goal a step from the start", {{R"(name="EndPoint" x="1800" y="1100")", R"(name="EndPoint" x="212" y="1190")"}},
+         Severity::WARNING, "Point", "EndPoint", "won at once"},
+        {"more icons than a dock holds",
+         {{R"(name="ICON_WALK" type="int" value="2")", R"(name="ICON_WALK" type="int" value="2147483647")"}},
+         Severity::WARNING, "GlobalProperties", "", "at most 99"},
         {"map narrower than its extended width",
          {{R"(name="ExtendWidth" type="int" value="0")", R"(name="ExtendWidth" type="int" value="512")"}},
          Severity::WARNING, "", "", "2560 x 1536"},
@@ -324,6 +331,12 @@ TEST_F(CheckLevelProgram, exitStatusSaysWhetherAnyFileHasErrorsOrCannotBeRead) {
     const std::string clean = write("level_0_1.tmx", cleanLevel());
     const std::string bad = write("level_0_2.tmx", broken);
     const std::string missing = (_dir / "level_0_3.tmx").string();
+    // A sparse file far larger than the game reads: refused without reading it.
+    const std::string huge = (_dir / "level_0_4.tmx").string();
+    {
+        std::ofstream(huge, std::ios::binary) << "<map";
+        fs::resize_file(huge, 2ull << 30);
+    }
 
     struct Case {
         std::string arguments;
@@ -335,6 +348,7 @@ TEST_F(CheckLevelProgram, exitStatusSaysWhetherAnyFileHasErrorsOrCannotBeRead) {
         {"\"" + clean + "\" \"" + bad + "\"", 1},
         {"\"" + missing + "\"", 2},
         {"\"" + bad + "\" \"" + missing + "\"", 2},
+        {"\"" + huge + "\"", 1},
         {"", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.arguments), c.status) << c.arguments;

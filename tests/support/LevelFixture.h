@@ -6,7 +6,8 @@
 // (tools/assets/catalogue.json) as a property list at its own path, with each
 // frame at its catalogue size over a tiny texture, and the loose pictures the
 // play scene loads by file ("Walk1.png", "MovingPlat_1_%d.png", ...), and
-// each catalogue font with the digits, ':' and 'x'. So the sizes that decide
+// each catalogue font with the digits, ':' and 'x', and each skeletal file
+// with its armature (a bare one of the switch's size). So the sizes that decide
 // the rules (the hero's box, the icons' widths) are those of the game's art,
 // without building the asset pack.
 //
@@ -77,6 +78,27 @@ private:
         for (const auto& atlas : catalogue.value("atlases", nlohmann::json::array())) writeAtlas(atlas);
         for (const auto& picture : catalogue.value("pictures", nlohmann::json::array())) writePictures(picture);
         for (const auto& font : catalogue.value("fonts", nlohmann::json::array())) writeFont(font);
+        for (const auto& skeleton : catalogue.value("skeletons", nlohmann::json::array())) writeSkeleton(skeleton);
+    }
+
+    // A skeletal file with the catalogue's armature: one bone, no slot, one
+    // movement played once; its box is the switch's (960 x 1400, standing on
+    // its origin).
+    void writeSkeleton(const nlohmann::json& skeleton) {
+        const std::string name = skeleton.value("name", "");
+        if (name.empty()) return;
+        nlohmann::json armature = {
+            {"name", skeleton.value("armature", "")},
+            {"bounds", {{"x", -480}, {"y", 0}, {"width", 960}, {"height", 1400}}},
+            {"bones", nlohmann::json::array({{{"name", "root"}, {"parent", ""}}})},
+            {"slots", nlohmann::json::array()},
+            {"animations", nlohmann::json::array({{{"name", "Open"}, {"duration", 0.6}, {"loop", false}}})}};
+        const nlohmann::json doc = {{"format", "brambleway-skeleton"}, {"version", 1},
+                                    {"atlases", nlohmann::json::array({skeleton.value("atlas", "")})},
+                                    {"armatures", nlohmann::json::array({armature})}};
+        const std::filesystem::path path = std::filesystem::path(_root) / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << doc.dump();
     }
 
     // A bitmap font of the catalogue's pixel size holding the characters the
@@ -100,13 +122,29 @@ private:
         std::ofstream(path) << text;
     }
 
-    // Expands "Walk%d.png" over from..to; a name without %d stands alone.
+    // Expands "Walk%d.png" over from..to, and a name of several %d over its
+    // "ranges" (one [from, to] per %d); a name without %d stands alone.
     static std::vector<std::pair<std::string, int>> expand(const nlohmann::json& entry) {
-        const std::string name = entry.value("name", "");
+        std::string name = entry.value("name", "");
+        for (size_t at; (at = name.find("%i")) != std::string::npos;) name.replace(at, 2, "%d");
         std::vector<std::pair<std::string, int>> names;
         const size_t at = name.find("%d");
         if (at == std::string::npos) {
             names.push_back({name, 0});
+            return names;
+        }
+        if (entry.contains("ranges")) {
+            std::vector<std::string> partial{name};
+            for (const auto& range : entry["ranges"]) {
+                std::vector<std::string> next;
+                for (const std::string& p : partial) {
+                    const size_t slot = p.find("%d");
+                    for (int i = range.at(0).get<int>(); i <= range.at(1).get<int>(); ++i)
+                        next.push_back(p.substr(0, slot) + std::to_string(i) + p.substr(slot + 2));
+                }
+                partial = next;
+            }
+            for (size_t i = 0; i < partial.size(); ++i) names.push_back({partial[i], static_cast<int>(i)});
             return names;
         }
         const int from = entry.value("from", 1);

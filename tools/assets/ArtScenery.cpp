@@ -509,20 +509,11 @@ void artPlane(cairo_t* cr, const Item& item) {
 }
 
 void artWorldMap(cairo_t* cr, const Item& item) {
-    // The black-and-white map: sea and every island in grey; the coloured
-    // world pictures are laid over the islands that are open. Island centres
-    // in map pixels follow the world pictures' positions on screen at scale 2.
-    const double w = item.width, h = item.height;
-    verticalGradient(cr, 0, 0, w, h, {0.62, 0.64, 0.68}, {0.52, 0.54, 0.58});
-    setColour(cr, colour("white"), 0.35);
-    cairo_set_line_width(cr, 3);
-    Dice d(17);
-    for (int i = 0; i < 40; ++i) {
-        const double x = d.range(0, w), y = d.range(0, h);
-        cairo_move_to(cr, x - 12, y);
-        cairo_curve_to(cr, x - 4, y - 5, x + 4, y + 5, x + 12, y);
-        cairo_stroke(cr);
-    }
+    // The black-and-white map: every island in grey over a clear sea, so the
+    // ocean and its ripples below show through; the coloured world pictures
+    // are laid over the islands that are open. Island centres in map pixels
+    // follow the world pictures' positions on screen at scale 2.
+    (void)item;
     struct Spot {
         int world;
         double x, y, s;
@@ -726,13 +717,14 @@ void artBalloon(cairo_t* cr, const Item& item) {
 }
 
 void artInside(cairo_t* cr, const Item& item) {
-    // What the ground looks like inside once it is dug away.
+    // What the ground looks like inside once it is dug away. Worlds 1 and 3
+    // (and the tutorial) play the maps of the World_1 folder, whose ground is
+    // brown earth: their inside is the same earth, dark, with pebbles and
+    // roots. Worlds 2 and 4 play the World_3 folder's sandstone.
     const double w = item.width, h = item.height;
     const int world = item.params.value("world", 1);
     if (world == 2) {
         bricks(cr, w, h, 96, 48, darker(colour("sand"), 0.45), darker(colour("earth"), 0.5), 21);
-    } else if (world == 3) {
-        bricks(cr, w, h, 112, 56, darker(colour("stone"), 0.4), colour("night"), 23);
     } else {
         setColour(cr, darker(colour("earth"), 0.55));
         cairo_paint(cr);

@@ -393,8 +393,12 @@ void artPlank(cairo_t* cr, const Item& item) {
 }
 
 void artInfoBorder(cairo_t* cr, const Item& item) {
+    // The pill may fill only a band of the canvas ("band": bottom and top as
+    // fractions of the height from the bottom), where the screen writes into it.
     const double w = item.width, h = item.height;
-    roundRect(cr, 4, 8, w - 8, h - 16, (h - 16) / 2);
+    const nlohmann::json band = item.params.value("band", nlohmann::json::array({0.0, 1.0}));
+    const double top = h * (1 - band[1].get<double>()), bottom = h * (1 - band[0].get<double>());
+    roundRect(cr, 4, top + 8, w - 8, bottom - top - 16, (bottom - top - 16) / 2);
     setColour(cr, colour("night"), 0.7);
     cairo_fill_preserve(cr);
     setColour(cr, colour("wood"));

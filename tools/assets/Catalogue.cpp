@@ -127,6 +127,7 @@ bool Catalogue::load(const std::string& path, std::string& error) {
         expandAll(doc, "levels", levels);
         if (doc.contains("removedOnly")) removedOnly = doc["removedOnly"].get<std::vector<std::string>>();
         listOfAtlases = doc.value("listOfAtlases", "Data/ListOfAtlases.plist");
+        worldMap = doc.value("worldMap", json::object());
     } catch (const json::exception& e) {
         error = std::string("bad catalogue entry: ") + e.what();
         return false;

@@ -50,6 +50,9 @@ public:
     std::vector<Item> levels;
     std::vector<std::string> removedOnly;
     std::string listOfAtlases;
+    // The world map's touch outlines: the map file and, per world group, the
+    // frame whose opaque pixels the outline follows and where the map shows it.
+    nlohmann::json worldMap;
 
     // Every frame name of every atlas, for lookups.
     const Item* findFrame(const std::string& name, const Atlas** atlas = nullptr) const;

@@ -29,6 +29,7 @@
 #include "SkeletonWriter.h"
 #include "SoundSynth.h"
 #include "Style.h"
+#include "WorldMapWriter.h"
 #include "engine/platform/TextureCrypto.h"
 
 namespace {
@@ -187,6 +188,10 @@ int main(int argc, char** argv) {
         jobs.push_back([&s, &root] { return writeSkeleton(s, root) || fail(s.name); });
     for (const Item& t : catalogue.ttfs) jobs.push_back([&t, &fontDir, &root] { return copyTtf(t, fontDir, root); });
     jobs.push_back([&catalogue, &root] { return writeAtlasList(catalogue, root); });
+    jobs.push_back([&catalogue, &root] {
+        std::string why;
+        return writeWorldMap(catalogue, render, root, why) || fail(why);
+    });
     std::vector<std::string> levelSources;
     std::error_code ec;
     if (!levelDir.empty() && std::filesystem::is_directory(levelDir, ec))

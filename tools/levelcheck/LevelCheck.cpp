@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/tmx/TMXMapInfo.h"
+#include "engine/tmx/TMXTiledMap.h"
 
 namespace levelcheck {
 
@@ -137,6 +139,10 @@ constexpr float kBaseWidth = 2048.0f, kBaseHeight = 1536.0f;
 // How far an outline corner may stray from the line it belongs on, pixels:
 // Tiled stores dragged points with fractions, and the game does not mind.
 constexpr float kCornerTolerance = 1.0f;
+// The game clamps every icon count to this, and wins a level once the hero
+// is this close to the end point (pixels).
+constexpr int kMaxIconCount = 99;
+constexpr float kGoalReach = 20.0f;
 
 // ---- findings
 
@@ -421,6 +427,7 @@ private:
             _report.error("Point", "", "no \"Point\" group: the level has no begin or end point");
             return;
         }
+        std::map<std::string, engine::Vec2> found;
         for (const char* name : {"BeginPoint", "EndPoint"}) {
             int count = 0;
             for (const Value& value : points->getObjects()) {
@@ -431,6 +438,7 @@ private:
                     continue;
                 }
                 const float x = field(object, "x").asFloat(), y = field(object, "y").asFloat();
+                found[name] = engine::Vec2(x, y);
                 if (!insideMap(x, y)) {
                     _report.warning("Point", name,
                                     "(" + number(x) + ", " + number(y) + ") lies outside the map" +
@@ -440,6 +448,11 @@ private:
             if (count == 0) _report.error("Point", name, std::string("missing: the level has no ") +
                                                             (std::string(name) == "BeginPoint" ? "begin" : "end") +
                                                             " point");
+        }
+        if (found.size() == 2 && (found["EndPoint"] - found["BeginPoint"]).length() <= kGoalReach) {
+            _report.warning("Point", "EndPoint",
+                            "within " + number(kGoalReach) +
+                                " pixels of the BeginPoint: the hero starts on the goal and the level is won at once");
         }
     }
 
@@ -619,7 +632,12 @@ private:
         long long icons = 0;
         for (const char* key : kIconCounts) {
             const int count = global(key).asInt();
-            if (count < 0) _report.warning("GlobalProperties", "", quoted(key) + " is negative");
+            if (count < 0) _report.warning("GlobalProperties", "", quoted(key) + " is negative: the game reads it as 0");
+            if (count > kMaxIconCount) {
+                _report.warning("GlobalProperties", "",
+                                quoted(key) + " is " + std::to_string(count) + ": the game reads at most " +
+                                    std::to_string(kMaxIconCount));
+            }
             if (count > 0) icons += count;
         }
         if (icons == 0) _report.error("GlobalProperties", "", "every icon count is 0: the dock offers no action");
@@ -671,7 +689,19 @@ std::vector<Finding> checkLevelText(const std::string& xml, const std::string& f
 bool checkLevelFile(const std::string& path, std::vector<Finding>& findings) {
     findings.clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (files->fullPathForFilename(path).empty()) return false;
+    const std::string full = files->fullPathForFilename(path);
+    if (full.empty()) return false;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(full, ec);
+    if (ec) return false;
+    if (size > engine::TMXTiledMap::kMaxFileBytes) {
+        Report report;
+        report.error("", "", "the file is " + std::to_string(size >> 20) + " MB, larger than the " +
+                                 std::to_string(engine::TMXTiledMap::kMaxFileBytes >> 20) +
+                                 " MB the game reads: it is not read");
+        findings = report.take();
+        return true;
+    }
     findings = checkLevelText(files->getStringFromFile(path), path);
     return true;
 }

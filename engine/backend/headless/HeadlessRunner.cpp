@@ -4,6 +4,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace engine {
@@ -14,6 +15,9 @@ HeadlessRunner::HeadlessRunner(Application& application, Size windowPixels)
 HeadlessRunner::~HeadlessRunner() {
     Director* director = Director::getInstance();
     if (director->getRenderDevice() == &_device) director->setRenderDevice(nullptr);
+    // Objects handed over after the last frame (a notification's string posted
+    // when the app went to the background) would otherwise never be released.
+    AutoreleasePool::getInstance()->clear();
 }
 
 bool HeadlessRunner::launch() {

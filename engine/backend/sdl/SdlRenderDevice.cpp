@@ -159,6 +159,11 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture2D* texture) {
 
 void SdlRenderDevice::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                                     const std::vector<int>& indices) {
+    drawTriangles(texture, vertices, indices, BlendMode::Alpha);
+}
+
+void SdlRenderDevice::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                                    const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty() || indices.empty()) return;
     if (_drawingMask) {
         if (!_levels.empty() && _levels.back().exact) {
@@ -177,9 +182,24 @@ void SdlRenderDevice::drawTriangles(const Texture2D* texture, const std::vector<
         _scratch[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         _scratch[i].tex_coord = {v.u, v.v};
     }
+    const bool additive = blend == BlendMode::Additive;
+    if (additive) {
+        if (sdlTexture) {
+            SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_ADD);
+        } else {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_ADD);
+        }
+    }
     if (SDL_RenderGeometry(_renderer, sdlTexture, _scratch.data(), static_cast<int>(_scratch.size()),
                            indices.data(), static_cast<int>(indices.size())) != 0) {
         log("sdl: SDL_RenderGeometry failed: %s", SDL_GetError());
+    }
+    if (additive) {
+        if (sdlTexture) {
+            SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        }
     }
 }
 

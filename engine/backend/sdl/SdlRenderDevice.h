@@ -8,6 +8,7 @@
 // Textures are uploaded from Texture2D's RGBA pixels on first use (straight
 // alpha, linear filtering) and kept until the Texture2D is destroyed.
 // Untextured triangles (colour layers) are drawn with their vertex colours.
+// Additive batches (glowing particles) use SDL_BLENDMODE_ADD for their call.
 //
 // Clipping masks are exact (the rule of engine/render/ClipMask.h): the mask is
 // drawn into a target texture of the output's size, from copies of its
@@ -47,6 +48,10 @@ public:
     void beginFrame(const Size& visibleDesignSize, const Color4B& clearColor) override;
     void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices) override;
+    // Additive batches switch the texture (or the untextured draw) to SDL's
+    // additive blending for the one call.
+    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                       const std::vector<int>& indices, BlendMode blend) override;
     void beginClipMask(const ClipMask& mask) override;
     void endClipMask() override;
     void popClip() override;

@@ -1,0 +1,83 @@
+#include "PlatformOutline.h"
+
+#include <cmath>
+
+namespace {
+
+// Box2D's own tolerances.
+constexpr float kWeldSquared = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
+constexpr float kEdgeSquared = b2_epsilon * b2_epsilon;
+// One square pixel, in square metres: far above Box2D's own minimum.
+constexpr float kMinimumArea = 1.0f / (PlatformOutline::kPixelsPerMetre * PlatformOutline::kPixelsPerMetre);
+
+}  // namespace
+
+std::array<b2Vec2, 4> PlatformOutline::InMetres(const std::array<engine::Vec2, 4>& points) {
+    std::array<b2Vec2, 4> outline;
+    for (size_t i = 0; i < points.size(); ++i) {
+        outline[i].Set(points[i].x / kPixelsPerMetre, -points[i].y / kPixelsPerMetre);
+    }
+    return outline;
+}
+
+std::string PlatformOutline::Problem(const std::array<b2Vec2, 4>& outline) {
+    for (const b2Vec2& p : outline) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a corner that is not a finite number";
+    }
+    // Welding, as Box2D does it: a point close to one kept before is dropped.
+    b2Vec2 kept[4];
+    int n = 0;
+    for (const b2Vec2& p : outline) {
+        bool unique = true;
+        for (int j = 0; j < n; ++j) unique = unique && b2DistanceSquared(p, kept[j]) >= kWeldSquared;
+        if (unique) kept[n++] = p;
+    }
+    if (n < 4) return "corners that weld together";
+
+    // Gift wrapping from the rightmost (then lowest) point, as Box2D does it.
+    int i0 = 0;
+    float x0 = kept[0].x;
+    for (int i = 1; i < n; ++i) {
+        if (kept[i].x > x0 || (kept[i].x == x0 && kept[i].y < kept[i0].y)) {
+            i0 = i;
+            x0 = kept[i].x;
+        }
+    }
+    int hull[4];
+    int m = 0;
+    for (int ih = i0;;) {
+        if (m == 4) return "an outline that does not close";  // cannot happen with finite points
+        hull[m] = ih;
+        int ie = 0;
+        for (int j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = kept[ie] - kept[hull[m]];
+            const b2Vec2 v = kept[j] - kept[hull[m]];
+            const float c = b2Cross(r, v);
+            if (c < 0.0f) ie = j;
+            if (c == 0.0f && v.LengthSquared() > r.LengthSquared()) ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0) break;
+    }
+    if (m < 3) return "corners on one line";
+    for (int i = 0; i < m; ++i) {
+        const b2Vec2 edge = kept[hull[(i + 1) % m]] - kept[hull[i]];
+        if (edge.LengthSquared() <= kEdgeSquared) return "an edge of no length";
+    }
+    // The area from the hull's first corner, in float, as Box2D measures it
+    // for the centroid and the mass.
+    const b2Vec2 s = kept[hull[0]];
+    float area = 0.0f;
+    for (int i = 0; i < m; ++i) {
+        const b2Vec2 e1 = kept[hull[i]] - s;
+        const b2Vec2 e2 = kept[hull[(i + 1) % m]] - s;
+        area += 0.5f * b2Cross(e1, e2);
+    }
+    if (!(area >= kMinimumArea)) return "no area (corners nearly on one line)";
+    return "";
+}

@@ -1,0 +1,229 @@
+#include "PauseScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "AudioManager.h"
+#include "CreateButton.h"
+#include "GameDataLocal.h"
+#include "Helper.h"
+#include "LevelFiles.h"
+#include "ModalPopup.h"
+#include "NativeJava.h"
+#include "ScreenFlow.h"
+#include "ShowResource.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/base/String.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Menu.h"
+
+using engine::Vec2;
+
+namespace {
+
+const char* const kClickSound = "Sound/sound_btn_click.ogg";
+constexpr uint8_t kDimAlpha = 200;
+constexpr float kScaleInSeconds = 1.0f;
+constexpr float kPressedScale = 0.95f;
+// Restart outside the tutorial takes a life and leaves one to play with.
+constexpr int kLivesToRestart = 2;
+
+engine::Sprite* framePicture(const char* frameName) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : engine::Sprite::create();
+}
+
+int savedLives() { return GameDataLocal::sharedGameDataLocal()->GetDataInt("life"); }
+
+}  // namespace
+
+PauseScene::PauseScene() { GameDataLocal::sharedGameDataLocal()->setIsShowPauseScene(true); }
+
+PauseScene::~PauseScene() {
+    // A board that never reached the stage must not leave the flag set.
+    if (!m_entered) GameDataLocal::sharedGameDataLocal()->setIsShowPauseScene(false);
+}
+
+PauseScene* PauseScene::create() {
+    auto* layer = new PauseScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+engine::Scene* PauseScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    PauseScene* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    layer->m_holder = scene;
+    return scene;
+}
+
+bool PauseScene::init() {
+    m_screenSize = engine::Director::getInstance()->getWinSize();
+    if (!initWithColor(engine::Color4B(0, 0, 0, 0), m_screenSize.width, m_screenSize.height)) return false;
+    // The layer itself is clear; its board and buttons must not take its opacity.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
+    m_worldID = GameDataLocal::sharedGameDataLocal()->GetWorldID();
+
+    m_board = framePicture("UI_Popup.png");
+    m_board->setPosition(m_screenSize.width / 2, m_screenSize.height / 2);
+    m_board->setScale(0);
+    addChild(m_board, kZBoard);
+    ModalPopup::AddDimmer(this, kDimAlpha);
+    CreateCaption();
+    CreateButtons();
+    m_board->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(kScaleInSeconds, kBoardScale)));
+    if (ShowResource* bar = ShowResource::create()) addChild(bar, kZResourceBar);
+    ModalPopup::SwallowTouches(this);
+    return true;
+}
+
+void PauseScene::CreateCaption() {
+    const float w = m_board->getContentSize().width;
+    const float h = m_board->getContentSize().height;
+    const bool english = NativeJava::getInstance()->getEN();
+    engine::Sprite* title = framePicture("UI_Pause_Title.png");
+    title->setScale(0.9f);
+    title->setPosition(0.5f * w, 0.82f * h);
+    m_board->addChild(title, 1);
+    engine::Sprite* ribbon = framePicture("TitleGach.png");
+    ribbon->setScale(0.7f);
+    ribbon->setPosition(0.5f * w, 0.67f * h);
+    m_board->addChild(ribbon, 100);
+    if (m_worldID == LevelFiles::kTutorialWorld) {
+        engine::Sprite* caption = framePicture("Tutorial_Level_Name.png");
+        caption->setScale(0.8f);
+        caption->setPosition(0.47f * w + 27, 0.67f * h + 2);
+        m_board->addChild(caption, 100);
+        return;
+    }
+    engine::Sprite* caption = framePicture("Level_Name_inGame.png");
+    caption->setScale(0.9f);
+    caption->setPosition(0.47f * w + (english ? 2 : 0), 0.67f * h);
+    m_board->addChild(caption, 100);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d", GameDataLocal::sharedGameDataLocal()->GetLevelID());
+    engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", text);
+    number->setScale(0.9f);
+    number->setPosition(0.57f * w + (english ? 12 : 0), 0.675f * h);
+    m_board->addChild(number, 100);
+}
+
+void PauseScene::CreateButtons() {
+    // Both coordinates are fractions of the board's height.
+    const float h = m_board->getContentSize().height;
+    m_buttonMenu = engine::Menu::create();
+    m_buttonMenu->setPosition(0, 0);
+    m_board->addChild(m_buttonMenu, 3);
+    struct ButtonRow {
+        const char* frame;
+        float x;
+        void (PauseScene::*handler)(engine::Ref*);
+    };
+    const ButtonRow rows[] = {
+        {"PauseUI_Home.png", 0.42f, &PauseScene::HomeButtonCallBack},
+        {"UI_Replay.png", 0.7f, &PauseScene::RestartButtonCallBack},
+        {"PauseUI_Resume.png", 0.98f, &PauseScene::ResumeButtonCallBack},
+    };
+    for (const ButtonRow& row : rows) {
+        auto handler = row.handler;
+        engine::MenuItemSprite* item = CreateButton::createButtonTap(
+            row.frame, [this, handler](engine::Ref* sender) { (this->*handler)(sender); }, kPressedScale);
+        item->setScale(kButtonScale);
+        item->setPosition(row.x * h, 0.5f * h);
+        m_buttonMenu->addChild(item);
+    }
+
+    m_musicSwitch = CreateButton::createButtonToggle(this, "PauseUI_Music.png", "PauseUI_Music_Press.png",
+                                                     &PauseScene::buttonCallBack);
+    m_musicSwitch->setTag(kTagMusic);
+    m_musicSwitch->setSelectedIndex(AudioManager::isEnableMusic() ? 0 : 1);
+    m_musicSwitch->setScale(kButtonScale);
+    m_musicSwitch->setPosition(0.55f * h, 0.3f * h);
+    m_buttonMenu->addChild(m_musicSwitch, 10);
+    m_soundSwitch = CreateButton::createButtonToggle(this, "PauseUI_Sound.png", "PauseUI_Sound_Press.png",
+                                                     &PauseScene::buttonCallBack);
+    m_soundSwitch->setTag(kTagSound);
+    m_soundSwitch->setSelectedIndex(AudioManager::isEnableSound() ? 0 : 1);
+    m_soundSwitch->setScale(kButtonScale);
+    m_soundSwitch->setPosition(0.85f * h, 0.3f * h);
+    m_buttonMenu->addChild(m_soundSwitch, 1);
+}
+
+void PauseScene::onEnter() {
+    engine::LayerColor::onEnter();
+    m_entered = true;
+}
+
+void PauseScene::onExit() {
+    engine::LayerColor::onExit();
+    GameDataLocal::sharedGameDataLocal()->setIsShowPauseScene(false);
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+// ---- buttons ----------------------------------------------------------------
+
+void PauseScene::buttonCallBack(engine::Ref* sender) {
+    AudioManager::playSound(kClickSound);
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
+    if (!toggle) return;
+    const bool on = toggle->getSelectedIndex() == 0;
+    if (toggle->getTag() == kTagSound) {
+        AudioManager::setEnableSound(on);
+    } else if (toggle->getTag() == kTagMusic) {
+        AudioManager::setEnableMusic(on);
+    }
+}
+
+void PauseScene::ResumeButtonCallBack(engine::Ref*) {
+    AudioManager::playSound(kClickSound);
+    UnPause();
+}
+
+void PauseScene::UnPause() {
+    if (!getParent()) return;
+    engine::NotificationCenter::getInstance()->postNotification("UnPause", engine::String::create("1"));
+    // The scene node this board came in goes too, so nothing of the pause is left behind.
+    if (m_holder && getParent() == m_holder && m_holder->getParent()) {
+        engine::Scene* holder = m_holder;
+        m_holder = nullptr;
+        holder->removeFromParentAndCleanup(true);
+        return;
+    }
+    removeFromParentAndCleanup(true);
+}
+
+void PauseScene::RestartButtonCallBack(engine::Ref*) {
+    AudioManager::playSound(kClickSound);
+    if (m_worldID != LevelFiles::kTutorialWorld) {
+        if (savedLives() < kLivesToRestart) {
+            ScreenFlow::Show(ScreenFlow::Popup::LifeShop, this, kZLifeShop);
+            return;
+        }
+        Helper().RemoveLife(1);
+    }
+    ScreenFlow::PlayLevel();
+}
+
+void PauseScene::HomeButtonCallBack(engine::Ref*) {
+    AudioManager::playSound(kClickSound);
+    // Staying on the board (its destination not in this build) costs nothing.
+    if (!ScreenFlow::IsAvailable(ScreenFlow::LevelSceneOf(m_worldID))) {
+        ReturnToLevelScene();
+        return;
+    }
+    if (m_worldID != LevelFiles::kTutorialWorld && savedLives() > 0) Helper().RemoveLife(1);
+    ReturnToLevelScene();
+}
+
+void PauseScene::ReturnToLevelScene() { ScreenFlow::ReturnToLevelScene(m_worldID); }

@@ -1,0 +1,429 @@
+#include "ResultScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "AudioManager.h"
+#include "CreateButton.h"
+#include "GameDataLocal.h"
+#include "Helper.h"
+#include "LevelFiles.h"
+#include "ModalPopup.h"
+#include "NativeJava.h"
+#include "ScreenFlow.h"
+#include "ShowResource.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Menu.h"
+
+using engine::Vec2;
+
+namespace {
+
+const char* const kClickSound = "Sound/sound_btn_click.ogg";
+constexpr int kOpensRewardEvery = 5;       // opening level 5, 10 or 15 pays a reward
+constexpr float kScaleInSeconds = 1.0f;
+constexpr float kStarGrowSeconds = 1.0f;
+constexpr float kSideStarScale = 0.51f;
+constexpr float kMiddleStarScale = 0.65f;
+
+// Gold per star count: base + per-level step times the level's index.
+struct GoldRow {
+    int base;
+    int perLevel;
+};
+constexpr GoldRow kGoldByStars[] = {{10, 5}, {30, 10}, {60, 15}};
+
+std::string format2(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d", value);
+    return text;
+}
+
+std::string starKey(int world, int level) {
+    return "world_" + std::to_string(world) + "_star_level_" + std::to_string(level);
+}
+
+std::string openedKey(int world) { return "level_data_world_" + std::to_string(world); }
+
+engine::Sprite* framePicture(const char* frameName) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : engine::Sprite::create();
+}
+
+}  // namespace
+
+// ---- the rules ------------------------------------------------------------
+
+int ResultScene::StarsFor(int usedActions, int limitAction, int seconds, int limitTime) {
+    return 1 + (usedActions <= limitAction ? 1 : 0) + (seconds <= limitTime ? 1 : 0);
+}
+
+int ResultScene::GoldFor(int worldID, int levelID, int stars) {
+    if (stars < 1 || stars > 3) return 0;
+    const GoldRow& row = kGoldByStars[stars - 1];
+    if (worldID == LevelFiles::kTutorialWorld) return row.base;
+    const int order = LevelFiles::PlayOrder(worldID);
+    if (order < 1 || levelID < 1 || levelID > LevelFiles::kLevelsPerWorld) return 0;
+    const int index = LevelFiles::kLevelsPerWorld * (order - 1) + (levelID - 1);
+    return row.base + row.perLevel * index;
+}
+
+// ---- building -------------------------------------------------------------
+
+ResultScene* ResultScene::CreateScene() {
+    auto* layer = new ResultScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool ResultScene::init() {
+    m_screenSize = engine::Director::getInstance()->getWinSize();
+    if (!initWithColor(engine::Color4B(0, 0, 0, 0), m_screenSize.width, m_screenSize.height)) return false;
+    // The layer itself is clear; its board and buttons must not take its opacity.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    m_worldID = data->GetWorldID();
+    m_levelID = data->GetLevelID();
+    if (data->GetFinished()) {
+        CreateWinResult();
+    } else if (data->IsGameOver()) {
+        CreateGameOverResult();
+    }
+    ModalPopup::SwallowTouches(this);
+    return true;
+}
+
+void ResultScene::CreateBoard(float captionHeight, float numberHeight, int captionZ) {
+    m_board = framePicture("UI_Popup.png");
+    m_board->setPosition(m_screenSize.width / 2, m_screenSize.height / 2);
+    addChild(m_board, kZBoard);
+    const engine::Size board = m_board->getContentSize();
+    const bool english = NativeJava::getInstance()->getEN();
+    if (m_worldID == LevelFiles::kTutorialWorld) {
+        engine::Sprite* caption = framePicture("Tutorial_Level_Name.png");
+        caption->setScale(0.65f);
+        caption->setPosition(0.47f * board.width + 25, captionHeight * board.height);
+        m_board->addChild(caption, captionZ);
+        return;
+    }
+    engine::Sprite* caption = framePicture("Level_Name_inGame.png");
+    caption->setScale(0.7f);
+    caption->setPosition(0.47f * board.width + (english ? 5 : 0), captionHeight * board.height);
+    m_board->addChild(caption, captionZ);
+    engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", format2(m_levelID));
+    number->setScale(0.7f);
+    number->setPosition(0.55f * board.width + (english ? 10 : 0), numberHeight * board.height);
+    m_board->addChild(number, captionZ);
+}
+
+engine::MenuItemSprite* ResultScene::CreateBoardButton(const char* frame, float scale, const Vec2& position,
+                                                       void (ResultScene::*handler)(engine::Ref*)) {
+    engine::MenuItemSprite* item = CreateButton::createButtonTap(
+        frame, [this, handler](engine::Ref* sender) { (this->*handler)(sender); }, kButtonPressedScale);
+    item->setScale(scale);
+    const engine::Size board = m_board->getContentSize();
+    item->setPosition(position.x * board.width, position.y * board.height);
+    if (!m_buttonMenu) {
+        m_buttonMenu = engine::Menu::create();
+        m_buttonMenu->setPosition(0, 0);
+        m_board->addChild(m_buttonMenu, 3);
+    }
+    m_buttonMenu->addChild(item);
+    return item;
+}
+
+void ResultScene::ScaleInBoardAndAddResourceBar() {
+    m_board->setScale(0);
+    m_board->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(kScaleInSeconds, kBoardScale)));
+    if (ShowResource* bar = ShowResource::create()) addChild(bar, kZResourceBar);
+}
+
+void ResultScene::CreateWinResult() {
+    m_kind = Kind::Win;
+    AudioManager::pauseMusic();
+    AudioManager::playSound("Sound/sfx_win.ogg");
+    m_starCount = 1;
+
+    CreateBoard(0.8f, 0.805f, 100);
+    const engine::Size board = m_board->getContentSize();
+    engine::Sprite* title = framePicture("UI_BramblewayCleared.png");
+    title->setPosition(0.5f * board.width, 0.9f * board.height);
+    m_board->addChild(title, 3);
+    engine::Sprite* ribbon = framePicture("TitleGach.png");
+    ribbon->setScale(0.5f);
+    ribbon->setPosition(0.5f * board.width, 0.8f * board.height);
+    m_board->addChild(ribbon, 100);
+    for (const Vec2& at : {Vec2(0.32f, 0.57f), Vec2(0.5f, 0.65f), Vec2(0.69f, 0.57f)}) {
+        engine::Sprite* empty = framePicture("UI_Star_Black.png");
+        empty->setScale(0.5f);
+        empty->setPosition(at.x * board.width, at.y * board.height);
+        m_board->addChild(empty, 2);
+    }
+    CreateHomeButton();
+    CreateRestartButton();
+    CreateNextButton();
+    CreateGoldLabel();
+    CreateTimeLabel();
+
+    // Scoring plans the writes (gold first, then the stars, then the next
+    // level: see the header); SaveWin makes them.
+    CountStar();
+    CountGoldResult();
+    if (CheckCurrentStarWithPreviousStar(m_levelID)) SaveStarResult(m_starCount, m_levelID);
+    switch (m_starCount) {
+        case 1: scheduleOnce([this](float dt) { Create1Star(dt); }, kStarDelaySeconds, "CreateStar"); break;
+        case 2: scheduleOnce([this](float dt) { Create2Star(dt); }, kStarDelaySeconds, "CreateStar"); break;
+        default: scheduleOnce([this](float dt) { Create3Star(dt); }, kStarDelaySeconds, "CreateStar"); break;
+    }
+    CheckAndOpenNextLevel();
+    SaveWin();
+    ScaleInBoardAndAddResourceBar();
+}
+
+void ResultScene::CreateGoldLabel() {
+    const engine::Size board = m_board->getContentSize();
+    m_goldIcon = framePicture("UI_Gold.png");
+    m_goldIcon->setScale(0.5f);
+    m_goldIcon->setPosition(0.45f * board.width, 0.335f * board.height);
+    m_board->addChild(m_goldIcon, 3);
+    m_goldLabel = engine::Label::createWithBMFont("MyFont_2.fnt", "x0", engine::TextHAlignment::LEFT);
+    m_goldLabel->setScale(0.4f);
+    m_goldLabel->setAnchorPoint(Vec2(0, 0.5f));
+    m_goldLabel->setPosition(m_goldIcon->getPosition() + Vec2(30, 5));
+    m_board->addChild(m_goldLabel, 3);
+}
+
+void ResultScene::CreateTimeLabel() {
+    const int seconds = GameDataLocal::sharedGameDataLocal()->GetTimeSecond();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2d:%.2d", seconds / 60, seconds % 60);
+    engine::Label* label =
+        engine::Label::createWithBMFont("MyFont_1.fnt", text, engine::TextHAlignment::LEFT, 300);
+    label->setScale(0.5f);
+    const engine::Size board = m_board->getContentSize();
+    label->setPosition(0.5f * board.width, 0.45f * board.height);
+    m_board->addChild(label, 3);
+}
+
+void ResultScene::CreateHomeButton() {
+    CreateBoardButton("UI_Select.png", 0.5f, Vec2(0.35f, 0.2f), &ResultScene::HomeButtonCallBack);
+}
+
+void ResultScene::CreateRestartButton() {
+    CreateBoardButton("UI_Replay.png", 0.5f, Vec2(0.5f, 0.2f), &ResultScene::RestartButtonCallBack);
+}
+
+void ResultScene::CreateNextButton() {
+    CreateBoardButton("UI_Next.png", 0.5f, Vec2(0.65f, 0.2f), &ResultScene::NextButtonCallBack);
+}
+
+void ResultScene::CreateGameOverResult() {
+    m_kind = Kind::GameOver;
+    AudioManager::pauseMusic();
+    AudioManager::playSound("Sound/sfx_lose.ogg");
+    m_starCount = 0;
+
+    CreateBoard(0.745f, 0.75f, 1);
+    const engine::Size board = m_board->getContentSize();
+    engine::Sprite* title = framePicture("UI_GameOver.png");
+    title->setPosition(0.5f * board.width, 0.85f * board.height);
+    m_board->addChild(title, 2);
+    engine::Sprite* panel = framePicture("board_ready.png");
+    panel->setScale(0.9f);
+    panel->setPosition(0.5f * board.width, 0.535f * board.height);
+    m_board->addChild(panel, 1);
+    engine::Sprite* text = framePicture("Lose_Text.png");
+    text->setPosition(0.5f * board.width, 0.59f * board.height);
+    m_board->addChild(text, 1);
+    engine::Sprite* ribbon = framePicture("TitleGach.png");
+    ribbon->setScale(0.5f);
+    ribbon->setPosition(0.5f * board.width, 0.74f * board.height);
+    m_board->addChild(ribbon, 3);
+
+    CreateBoardButton("UI_Select.png", 0.6f, Vec2(0.4f, 0.3f), &ResultScene::HomeButtonCallBack);
+    CreateBoardButton("UI_Replay.png", 0.6f, Vec2(0.6f, 0.3f), &ResultScene::RestartButtonCallBack);
+    m_skipButton = CreateBoardButton("UI_SkipLevel_Over.png", 0.5f, Vec2(0.5f, 0.495f),
+                                     &ResultScene::SkipLevelButtonCallBack);
+    engine::Sprite* disabled = framePicture("UI_SkipLevel_Disable_Game_Result.png");
+    disabled->setAnchorPoint(Vec2(0.5f, 0.5f));
+    disabled->setPosition(m_skipButton->getContentSize().width / 2, m_skipButton->getContentSize().height / 2);
+    m_skipButton->setDisabledImage(disabled);
+
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    if (m_worldID != LevelFiles::kTutorialWorld) Helper().RemoveLife(1);
+    if (m_worldID == LevelFiles::kTutorialWorld ||
+        data->GetDataInt(openedKey(m_worldID)) > LevelFiles::kLevelsPerWorld - 1) {
+        m_skipButton->setEnabled(false);
+    }
+    ScaleInBoardAndAddResourceBar();
+}
+
+// ---- scoring ----------------------------------------------------------------
+
+void ResultScene::CountStar() {
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    m_starCount = StarsFor(data->GetUsedActions(), data->GetLimitAction(), data->GetTimeSecond(),
+                           data->GetLimitTime());
+}
+
+void ResultScene::CountGoldResult() {
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    m_goldWon = 0;
+    bool firstTutorialWin = false;
+    if (m_worldID == LevelFiles::kTutorialWorld) {
+        // Only the newest opened tutorial level pays, read before this win opens the next.
+        if (m_levelID == data->GetDataInt(openedKey(LevelFiles::kTutorialWorld))) {
+            m_goldWon = GoldFor(m_worldID, m_levelID, m_starCount);
+            firstTutorialWin = m_levelID == 1;
+        }
+    } else {
+        m_goldWon = GoldFor(m_worldID, m_levelID, m_starCount);
+    }
+    if (m_goldWon > 0) PlanWrite("gold", data->GetDataInt("gold") + m_goldWon);
+    if (firstTutorialWin) {
+        PlanWrite(openedKey(3), 1);
+        PlanWrite("did_finish_tutorial_level_1", 1);
+        ScreenFlow::Show(ScreenFlow::Popup::RewardTutorial, this, kZRewardTutorial);
+    }
+    if (m_goldLabel) m_goldLabel->setString("x" + std::to_string(m_goldWon));
+}
+
+bool ResultScene::CheckCurrentStarWithPreviousStar(int level) {
+    return m_starCount >= GameDataLocal::sharedGameDataLocal()->GetDataInt(starKey(m_worldID, level));
+}
+
+void ResultScene::SaveStarResult(int stars, int level) { PlanWrite(starKey(m_worldID, level), stars); }
+
+void ResultScene::CheckAndOpenNextLevel() {
+    const int next = m_levelID + 1;
+    if (next > LevelFiles::kLevelsPerWorld) return;
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    if (data->GetDataInt(openedKey(m_worldID)) >= next) return;
+    PlanWrite(openedKey(m_worldID), next);
+    if (m_worldID != LevelFiles::kTutorialWorld && next % kOpensRewardEvery == 0) {
+        ScreenFlow::Show(ScreenFlow::Popup::RewardEach5Level, this, kZRewardEach5Level);
+    }
+}
+
+void ResultScene::PlanWrite(const std::string& key, int value) { m_winWrites.emplace_back(key, value); }
+
+void ResultScene::SaveWin() {
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    for (const auto& [key, value] : m_winWrites) data->SaveDataInt(key, value);
+    if (engine::UserDefault::getInstance()->isSaved()) return;
+    engine::log("ResultScene: the save folder cannot be written; this win is kept and saved at the next chance");
+}
+
+// ---- stars ------------------------------------------------------------------
+
+engine::Sprite* ResultScene::CreateEachStar(const Vec2& position, float scale, float delaySeconds) {
+    const engine::Size board = m_board->getContentSize();
+    engine::Sprite* star = framePicture("UI_Star.png");
+    star->setScale(0);
+    star->setPosition(position.x * board.width, position.y * board.height);
+    m_board->addChild(star, 13);
+    engine::ActionInterval* grow = engine::EaseElasticOut::create(engine::ScaleTo::create(kStarGrowSeconds, scale));
+    if (delaySeconds > 0) {
+        star->runAction(engine::Sequence::create(engine::DelayTime::create(delaySeconds), grow, nullptr));
+    } else {
+        star->runAction(grow);
+    }
+    CreateParticleStar(star);
+    return star;
+}
+
+void ResultScene::CreateParticleStar(engine::Sprite* star) {
+    // The burst "UI_New/particle_star.plist" (scale 2, z-order 5, removed when
+    // it ends) needs the engine's particle systems, which this build lacks.
+    static bool told = false;
+    if (told || !star) return;
+    told = true;
+    engine::log("ResultScene: no particle systems in this build; the stars come without their burst");
+}
+
+void ResultScene::Create1Star(float) { CreateEachStar(Vec2(0.315f, 0.565f), kSideStarScale, 0); }
+
+void ResultScene::Create2Star(float) {
+    CreateEachStar(Vec2(0.315f, 0.565f), kSideStarScale, 0);
+    CreateEachStar(Vec2(0.5f, 0.635f), kMiddleStarScale, 0.2f);
+}
+
+void ResultScene::Create3Star(float) {
+    CreateEachStar(Vec2(0.315f, 0.565f), kSideStarScale, 0);
+    CreateEachStar(Vec2(0.685f, 0.565f), kSideStarScale, 0.2f);
+    engine::Sprite* middle = CreateEachStar(Vec2(0.5f, 0.635f), kMiddleStarScale, 0.4f);
+    engine::Sprite* glow = framePicture("UI_Light.png");
+    glow->setScale(1.5f);
+    glow->setPosition(middle->getPosition() + Vec2(10, 0));
+    m_board->addChild(glow, 1);
+}
+
+// ---- buttons ----------------------------------------------------------------
+
+void ResultScene::HomeButtonCallBack(engine::Ref*) {
+    AudioManager::playSound(kClickSound);
+    ReturnToLevelScene();
+}
+
+void ResultScene::ReturnToLevelScene() { ScreenFlow::ReturnToLevelScene(m_worldID); }
+
+void ResultScene::RestartButtonCallBack(engine::Ref*) {
+    AudioManager::playSound(kClickSound);
+    // The tutorial costs no life to play, so it restarts with none left.
+    if (m_worldID != LevelFiles::kTutorialWorld && GameDataLocal::sharedGameDataLocal()->GetDataInt("life") < 1) {
+        ScreenFlow::Show(ScreenFlow::Popup::LifeShop, this, kZLifeShop);
+        return;
+    }
+    ScreenFlow::PlayLevel();
+}
+
+void ResultScene::NextButtonCallBack(engine::Ref*) {
+    AudioManager::playSound(kClickSound);
+    if (m_worldID == LevelFiles::kTutorialWorld) {
+        ScreenFlow::GoTo(ScreenFlow::Screen::WorldMap);
+        return;
+    }
+    if (m_levelID <= LevelFiles::kLevelsPerWorld - 1) {
+        NextLevel(m_levelID + 1);
+        return;
+    }
+    // The last level of a world opens the world numbered one below it
+    // (worlds 3, 2 and 1 are played in that order), if it is still locked.
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    const std::string key = openedKey(m_worldID - 1);
+    if (data->GetDataInt(key) < 1) data->SaveDataInt(key, 1);
+    ScreenFlow::GoTo(ScreenFlow::Screen::WorldMap);
+}
+
+void ResultScene::NextLevel(int level) {
+    if (level >= 1 && level <= LevelFiles::kLevelsPerWorld) {
+        GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+        data->SetCurrentLevel(LevelFiles::LevelPath(m_worldID, level));
+        data->SetLevelID(level);
+    }
+    ScreenFlow::PlayLevel();
+}
+
+void ResultScene::SkipLevelButtonCallBack(engine::Ref*) {
+    AudioManager::playSound(kClickSound);
+    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    if (data->GetDataInt("diamond") < kSkipLevelDiamonds) return;
+    // The level select spends the diamonds when it sees the flag; without a
+    // confirmation to ask, nothing is set.
+    data->SetCallShopInGameResult(true);
+    if (!ScreenFlow::Show(ScreenFlow::Popup::SkipLevelConfirm, this, kZSkipConfirm)) {
+        data->SetCallShopInGameResult(false);
+        return;
+    }
+    NativeJava::analytics("GameOver", "Click_SkipLevel_scene_GameOver");
+}
