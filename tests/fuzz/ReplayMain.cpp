@@ -1,6 +1,7 @@
 // Runs a fuzz target once over each input file (or every file of each folder)
 // named on the command line, in name order: the corpus as a regression test,
 // without libFuzzer. A crash or a sanitizer report fails the run.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
