@@ -95,13 +95,14 @@ protected:
 
 }  // namespace
 
-TEST_F(HostProgram, AHeadlessRunOf240FramesReportsTheSplash) {
-    Outcome o = run(headless({"--frames", "240", "--json"}));
+TEST_F(HostProgram, AHeadlessRunOf180FramesReportsTheSplash) {
+    // The splash hands over after 3.5 s (210 frames).
+    Outcome o = run(headless({"--frames", "180", "--json"}));
     ASSERT_EQ(o.status, 0) << o.err;
     std::vector<nlohmann::json> lines = jsonLines(o.out);
     ASSERT_EQ(lines.size(), 1u) << o.out;
     const nlohmann::json& state = lines[0];
-    EXPECT_EQ(state["frame"], 240);
+    EXPECT_EQ(state["frame"], 180);
     EXPECT_EQ(state["scene"], "FlashScene");
     EXPECT_TRUE(state.contains("saved"));
     EXPECT_FALSE(state.contains("hero"));     // no level runs

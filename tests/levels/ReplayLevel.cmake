@@ -2,13 +2,17 @@
 #   cmake -DPROGRAM=... -DRESOURCES=... -DLEVEL=World/World_1/level_1_1.tmx
 #         -DSCENARIO=....scenario -DSAVE_DIR=... [-DEXTRA_ARGS="--world;3"]
 #         [-DOUTCOME=lost] [-DTHREE_STARS=ON] [-DSKIP_WHEN_LOGGED=text]
-#         -P ReplayLevel.cmake
+#         [-DWINDOW=1280x720] -P ReplayLevel.cmake
+# WINDOW is the screen's shape in pixels (default 1024x768, 4:3).
 # The scenario's own `expect` line decides the exit status of the program, and
 # the final JSON state must show OUTCOME (default "won") as well; with
 # THREE_STARS the final JSON state must also show the level's action and time
 # limits kept (used_actions <= limit_action, time_second <= limit_time).
 if(NOT DEFINED OUTCOME)
   set(OUTCOME won)
+endif()
+if(NOT DEFINED WINDOW)
+  set(WINDOW 1024x768)
 endif()
 foreach(required PROGRAM RESOURCES LEVEL SCENARIO SAVE_DIR)
   if(NOT DEFINED ${required})
@@ -21,7 +25,7 @@ file(REMOVE_RECURSE "${SAVE_DIR}")
 file(MAKE_DIRECTORY "${SAVE_DIR}")
 
 execute_process(
-  COMMAND "${PROGRAM}" --headless --window 1024x768 --resources "${RESOURCES}" --save-dir "${SAVE_DIR}"
+  COMMAND "${PROGRAM}" --headless --window ${WINDOW} --resources "${RESOURCES}" --save-dir "${SAVE_DIR}"
           --level "${LEVEL}" ${EXTRA_ARGS} --script "${SCENARIO}" --json
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
@@ -36,7 +40,7 @@ if(DEFINED SKIP_WHEN_LOGGED AND errors MATCHES "${SKIP_WHEN_LOGGED}")
 endif()
 
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${SCENARIO} on ${LEVEL}: exit status ${status}\n${output}\n${errors}")
+  message(FATAL_ERROR "${SCENARIO} on ${LEVEL} at ${WINDOW}: exit status ${status}\n${output}\n${errors}")
 endif()
 
 # Every frame the game asks for must be in the pack.
