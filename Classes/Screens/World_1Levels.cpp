@@ -122,6 +122,11 @@ void World_1::LoadLevelScene(int n) {
     SaveTimeLocal();
     if (engine::Scene* level = HelloWorld::createScene()) {
         engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, level));
+    } else if (engine::Scene* again = World_1::createScene()) {
+        // The map cannot be played (HelloWorld logged why): this screen gave
+        // up its touches and its countdown, so it comes back anew.
+        engine::log("World_1: level %d of world %d cannot be played; back to the level select", n, m_worldID);
+        engine::Director::getInstance()->replaceScene(again);
     }
 }
 
