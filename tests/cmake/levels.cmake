@@ -16,9 +16,9 @@ set(LEVEL_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
 # Map file of each shipped level, and what its replay needs beyond the map.
 # The tutorial's dock opens only through its tutorial steps; until they run,
 # its map is replayed as a level of the first world, with the dock open.
-set(SHIPPED_LEVELS level_0_1 level_1_1 level_1_2 level_1_3 level_1_4 level_1_5)
+set(SHIPPED_LEVELS level_0_1 level_1_1 level_1_2 level_1_3 level_1_4 level_1_5 level_1_6 level_1_7 level_1_8)
 set(LEVEL_ARGS_level_0_1 "--world;3;--level-id;1")
-set(LEVELS_LOST_WHEN_IDLE level_0_1 level_1_1 level_1_2 level_1_4 level_1_5)
+set(LEVELS_LOST_WHEN_IDLE level_0_1 level_1_1 level_1_2 level_1_4 level_1_5 level_1_6 level_1_7 level_1_8)
 set(LEVELS_UNDECIDED_WHEN_IDLE level_1_3)
 set(IDLE_FRAMES 2400)
 
