@@ -8,13 +8,22 @@
 #include <string>
 
 #include "ActionIcon.h"
+#include "DoorTrigger.h"
 #include "Enemy.h"
 #include "ShooterEnemy.h"
 #include "GameDataLocal.h"
+#include "GunTrap.h"
+#include "HeavyTrap.h"
 #include "HelloWorld.h"
 #include "LevelFiles.h"
-#include "MainCharacter.h"
 #include "LevelHooks.h"
+#include "MainCharacter.h"
+#include "Mine.h"
+#include "PauseScene.h"
+#include "PoisonTrap.h"
+#include "ResultScene.h"
+#include "SpearTrap.h"
+#include "Teleport.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -151,6 +160,31 @@ engine::Node* startButton() {
     return level ? level->m_startButton : nullptr;
 }
 
+// The board the level shows at z-order and tag 2000, of class T (in the
+// scene node the pause button brings it in, or bare).
+template <class T>
+T* overlay(HelloWorld* level) {
+    if (!level) return nullptr;
+    engine::Node* node = level->getChildByTag(HelloWorld::kTagOverlay);
+    if (!node) return nullptr;
+    if (auto* board = dynamic_cast<T*>(node)) return board;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* board = dynamic_cast<T*>(child)) return board;
+    }
+    return nullptr;
+}
+
+bool resultBoard(host::ResultBoard& board) {
+    ResultScene* result = overlay<ResultScene>(runningLevel());
+    if (!result || result->getKind() == ResultScene::Kind::None) return false;
+    board.won = result->getKind() == ResultScene::Kind::Win;
+    board.stars = result->getStarCount();
+    board.goldWon = result->getGoldWon();
+    return true;
+}
+
+bool pauseShown() { return overlay<PauseScene>(runningLevel()) != nullptr; }
+
 engine::Node* worldLayer() {
     HelloWorld* level = runningLevel();
     return level ? level->getWorldLayer() : nullptr;
@@ -160,6 +194,47 @@ bool mapOrigin(engine::Vec2& origin) {
     HelloWorld* level = runningLevel();
     if (!level) return false;
     origin = engine::Vec2(level->m_X0, 0);
+    return true;
+}
+
+// What the JSON state shows of each trap and device.
+bool obstacles(std::vector<host::ObstacleState>& traps, std::vector<host::ObstacleState>& devices) {
+    HelloWorld* level = runningLevel();
+    if (!level || !level->getWorldLayer()) return false;
+    traps.clear();
+    devices.clear();
+    for (engine::Node* child : level->getWorldLayer()->getChildren()) {
+        host::ObstacleState o;
+        o.x = child->getPositionX() - level->m_X0;
+        o.y = child->getPositionY();
+        o.state = "armed";
+        if (auto* mine = dynamic_cast<Mine*>(child)) {
+            o.kind = "mine";
+            if (mine->HasExploded()) o.state = "exploded";
+        } else if (auto* heavy = dynamic_cast<HeavyTrap*>(child)) {
+            o.kind = "heavy";
+            if (heavy->HasKilled()) o.state = "killed";
+        } else if (auto* poison = dynamic_cast<PoisonTrap*>(child)) {
+            o.kind = "poison";
+            if (poison->IsSpraying()) o.state = "spraying";
+            if (poison->HasKilled()) o.state = "killed";
+        } else if (auto* gun = dynamic_cast<GunTrap*>(child)) {
+            o.kind = "gun";
+            if (gun->HasKilled()) o.state = "killed";
+        } else if (auto* spear = dynamic_cast<SpearTrap*>(child)) {
+            o.kind = "spear";
+            if (spear->HasKilled()) o.state = "killed";
+        } else if (auto* teleport = dynamic_cast<Teleport*>(child)) {
+            o.kind = "teleport";
+            o.done = teleport->IsUsed();
+        } else if (auto* door = dynamic_cast<DoorTrigger*>(child)) {
+            o.kind = "door";
+            o.done = door->IsOpen();
+        } else {
+            continue;
+        }
+        (o.kind == "teleport" || o.kind == "door" ? devices : traps).push_back(o);
+    }
     return true;
 }
 
@@ -177,5 +252,8 @@ void InstallLevelHostHooks() {
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;
+    hooks.resultBoard = resultBoard;
+    hooks.pauseShown = pauseShown;
     hooks.mapOrigin = mapOrigin;
+    hooks.obstacles = obstacles;
 }
