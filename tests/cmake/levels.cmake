@@ -20,14 +20,14 @@ set(LEVEL_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
 # The tutorial's dock opens only through its tutorial steps; until they run,
 # its map is replayed as a level of the first world, with the dock open.
 set(SHIPPED_LEVELS level_0_1 level_1_1 level_1_2 level_1_3 level_1_4 level_1_5
-    level_1_12 level_1_13 level_1_14 level_1_15)
+    level_1_6 level_1_7 level_1_8 level_1_12 level_1_13 level_1_14 level_1_15)
 set(LEVEL_ARGS_level_0_1 "--world;3;--level-id;1")
 set(LEVELS_LOST_WHEN_IDLE level_0_1 level_1_1 level_1_2 level_1_4 level_1_5
-    level_1_12 level_1_13 level_1_14 level_1_15)
+    level_1_6 level_1_7 level_1_8 level_1_12 level_1_13 level_1_14 level_1_15)
 set(LEVELS_UNDECIDED_WHEN_IDLE level_1_3)
 set(IDLE_FRAMES 2400)
 # Levels whose next level is shipped too: their win's next button must lead there.
-set(LEVELS_WITH_A_NEXT level_1_1 level_1_2 level_1_3 level_1_4)
+set(LEVELS_WITH_A_NEXT level_1_1 level_1_2 level_1_3 level_1_4 level_1_5 level_1_6 level_1_7)
 
 foreach(level ${SHIPPED_LEVELS})
   set(map World/World_1/${level}.tmx)
