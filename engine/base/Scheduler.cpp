@@ -123,10 +123,16 @@ void Scheduler::update(float dt) {
     for (Entry* entry : _entries) entry->fresh = false;
 
     // Entries may be appended while we run; index into a snapshot of the
-    // pointers taken now, which stay valid because removal only marks.
-    std::vector<Entry*> updates;
-    std::vector<Entry*> perFrame;
-    std::vector<Entry*> timers;
+    // pointers taken now, which stay valid because removal only marks. An
+    // update run from inside a callback takes a snapshot of its own.
+    std::vector<Entry*> nestedUpdates, nestedPerFrame, nestedTimers;
+    const bool outermost = _updating == 1;
+    std::vector<Entry*>& updates = outermost ? _snapshotUpdates : nestedUpdates;
+    std::vector<Entry*>& perFrame = outermost ? _snapshotPerFrame : nestedPerFrame;
+    std::vector<Entry*>& timers = outermost ? _snapshotTimers : nestedTimers;
+    updates.clear();
+    perFrame.clear();
+    timers.clear();
     for (Entry* entry : _entries) {
         if (entry->removed) continue;
         switch (entry->kind) {
@@ -135,8 +141,10 @@ void Scheduler::update(float dt) {
             case Kind::TIMER: timers.push_back(entry); break;
         }
     }
-    std::stable_sort(updates.begin(), updates.end(),
-                     [](const Entry* a, const Entry* b) { return a->priority < b->priority; });
+    // Usually in order already; stable_sort takes a buffer from the heap.
+    const auto byPriority = [](const Entry* a, const Entry* b) { return a->priority < b->priority; };
+    if (!std::is_sorted(updates.begin(), updates.end(), byPriority))
+        std::stable_sort(updates.begin(), updates.end(), byPriority);
 
     for (auto* list : {&updates, &perFrame, &timers}) {
         for (Entry* entry : *list) {
@@ -184,13 +192,13 @@ void Scheduler::call(Entry& entry, float dt) {
 }
 
 void Scheduler::purge() {
-    std::vector<Entry*> live;
-    live.reserve(_entries.size());
-    for (Entry* entry : _entries) {
-        if (entry->removed) delete entry;
-        else live.push_back(entry);
-    }
-    _entries.swap(live);
+    // In place: a frame in which nothing was removed allocates nothing.
+    auto kept = std::remove_if(_entries.begin(), _entries.end(), [](Entry* entry) {
+        if (!entry->removed) return false;
+        delete entry;
+        return true;
+    });
+    _entries.erase(kept, _entries.end());
 }
 
 }  // namespace engine

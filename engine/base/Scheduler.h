@@ -104,6 +104,9 @@ private:
     void purge();
 
     std::vector<Entry*> _entries;  // owned; removed entries are dropped at a safe point
+    // The outermost update's snapshot of the entries, by kind, kept between
+    // frames so that a frame allocates nothing once they have grown.
+    std::vector<Entry*> _snapshotUpdates, _snapshotPerFrame, _snapshotTimers;
     std::unordered_set<void*> _pausedTargets;
     int _updating = 0;
 };
