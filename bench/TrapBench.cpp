@@ -36,7 +36,7 @@
 #include "GunTrap.h"
 #include "HelloWorld.h"
 #include "MainCharacter.h"
-#include "PlayBenchSupport.h"
+#include "LevelBenchSupport.h"
 #include "PoisonTrap.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
@@ -139,7 +139,7 @@ FrameFigures frameOf(HelloWorld* level) {
 template <class Pick>
 void runTrapLevel(benchmark::State& state, const std::string& map, Pick pick) {
     engine::HeadlessRenderDevice device;
-    if (!benchsupport::prepareEngine(state, &device, StagedTrapLevel::get().folder, map)) return;
+    if (!benchsupport::prepareEngine(state, &device, map, StagedTrapLevel::get().folder)) return;
     HelloWorld* level = nullptr;
     int frame = kFramesPerRun;
     double update = 0, step = 0;

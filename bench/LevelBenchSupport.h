@@ -1,13 +1,12 @@
-// Starting a level of the play scene in a benchmark: a clean engine on the
-// asset pack (the atlases a normal start has loaded by the time a level
-// opens), the level put on the stage and played past its start board.
-// Header only; every benchmark program links the game.
+// What the play-scene benchmarks share: a clean engine on the built asset
+// pack with the atlases a normal start has loaded by the time a level opens,
+// and a level put on the stage and played past its start board.
 #pragma once
-
-#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "AppDelegate.h"
 #include "GameDataLocal.h"
@@ -19,18 +18,20 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCrypto.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace benchsupport {
 
-inline const std::string kPack = BRAMBLEWAY_BINARY_DIR "/Resources";
+inline const std::string& packFolder() {
+    static const std::string pack = BRAMBLEWAY_BINARY_DIR "/Resources";
+    return pack;
+}
 
 // The atlases a normal start has loaded by the time a level opens (the
 // loading screen's list, then those the menus load).
-inline constexpr const char* kAtlasList = "Data/ListOfAtlases.plist";
-inline constexpr const char* kMenuAtlases[] = {
+constexpr const char* kAtlasList = "Data/ListOfAtlases.plist";
+constexpr const char* kMenuAtlases[] = {
     "StoryBoard/spritesheet_bg_story_1.plist", "MainMenu_New/Animation/MainScene.plist", "Idle/Idle.plist",
     "UI_New/UI.plist", "UI_New/Payment.plist", "StoryBoard/spritesheet_bg_story_0.plist",
     "shield_broken/BrokenPack0.plist", "shield_broken/BrokenPack1.plist", "shield/Shield.plist",
@@ -38,19 +39,19 @@ inline constexpr const char* kMenuAtlases[] = {
     "Animation/Enemy_World_1/World_1_EnemyAnimation.plist", "Tutorial/Tutorial.plist", "UI_New/UI_1.plist",
 };
 
-// A clean engine on the asset pack, as the game has it when a level opens,
-// with `map` (in `folder`) as the current level of world 1. False (and the
+// A clean engine on the asset pack, the level `map` current (world 1, level
+// 1), saves in `saveFolder`, which may also hold the map. False (and the
 // benchmark skipped) without the pack.
-inline bool prepareEngine(benchmark::State& state, engine::HeadlessRenderDevice* device, const std::string& folder,
-                          const std::string& map) {
-    if (!std::filesystem::exists(kPack + "/" + kAtlasList)) {
+inline bool prepareEngine(benchmark::State& state, engine::HeadlessRenderDevice* device, const std::string& map,
+                          const std::string& saveFolder) {
+    if (!std::filesystem::exists(packFolder() + "/" + kAtlasList)) {
         state.SkipWithError("no asset pack: build the asset_pack target first");
         return false;
     }
     engine::setLogSink([](const std::string&) {});
     engine::Director* director = engine::Director::getInstance();
     director->reset();
-    engine::UserDefault::getInstance()->setStorageDirectory(folder);
+    engine::UserDefault::getInstance()->setStorageDirectory(saveFolder);
     engine::TextureCrypto::setKey(AppDelegate::textureKey());
     engine::GLView* view = engine::GLView::create("bench");
     view->setFrameSize(1024, 768);
@@ -59,9 +60,10 @@ inline bool prepareEngine(benchmark::State& state, engine::HeadlessRenderDevice*
     director->setRenderDevice(device);
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(kPack);
+    files->setResourceRoot(packFolder());
     files->setSearchPaths({"2048x1536", ""});
-    files->addAllowedRoot(folder);
+    files->addAllowedRoot(saveFolder);
+    files->addAllowedRoot(std::filesystem::path(map).parent_path().string());
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const engine::Value& v : files->getValueVectorFromFile(kAtlasList)) {
         if (v.getType() == engine::Value::Type::STRING) frames->addSpriteFramesWithFile(v.asString());
