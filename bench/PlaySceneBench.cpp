@@ -51,6 +51,7 @@
 #include "MainCharacter.h"
 #include "engine/backend/headless/HeadlessRenderDevice.h"
 #include "BenchSupport.h"
+#include "LevelBenchSupport.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -67,94 +68,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFramesPerRun = 600;
-const std::string kPack = BRAMBLEWAY_BINARY_DIR "/Resources";
-
-// The atlases a normal start has loaded by the time a level opens (the
-// loading screen's list, then those the menus load).
-constexpr const char* kAtlasList = "Data/ListOfAtlases.plist";
-constexpr const char* kMenuAtlases[] = {
-    "StoryBoard/spritesheet_bg_story_1.plist", "MainMenu_New/Animation/MainScene.plist", "Idle/Idle.plist",
-    "UI_New/UI.plist", "UI_New/Payment.plist", "StoryBoard/spritesheet_bg_story_0.plist",
-    "shield_broken/BrokenPack0.plist", "shield_broken/BrokenPack1.plist", "shield/Shield.plist",
-    "Animation/MC/MCAnimation.plist", "Animation/MC/Smoke.plist",
-    "Animation/Enemy_World_1/World_1_EnemyAnimation.plist", "Tutorial/Tutorial.plist", "UI_New/UI_1.plist",
-};
 
 using benchsupport::StagedLevel;
+using benchsupport::finishEngine;
+using benchsupport::startLevel;
 
-// A clean engine on the asset pack, as the game has it when a level opens.
-// False (and the benchmark skipped) without the pack.
 bool prepareEngine(benchmark::State& state, engine::HeadlessRenderDevice* device) {
-    if (!fs::exists(kPack + "/" + kAtlasList)) {
-        state.SkipWithError("no asset pack: build the asset_pack target first");
-        return false;
-    }
-    engine::setLogSink([](const std::string&) {});
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::UserDefault::getInstance()->setStorageDirectory(StagedLevel::get().folder());
-    engine::TextureCrypto::setKey(AppDelegate::textureKey());
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
-    director->setOpenGLView(view);
-    director->setRenderDevice(device);
-
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(kPack);
-    files->setSearchPaths({"2048x1536", ""});
-    files->addAllowedRoot(StagedLevel::get().folder());
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const engine::Value& v : files->getValueVectorFromFile(kAtlasList)) {
-        if (v.getType() == engine::Value::Type::STRING) frames->addSpriteFramesWithFile(v.asString());
-    }
-    for (const char* atlas : kMenuAtlases) {
-        if (!frames->isSpriteFramesWithFileLoaded(atlas)) frames->addSpriteFramesWithFile(atlas);
-    }
-
-    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
-    data->SetCurrentLevel(StagedLevel::get().map());
-    data->SetWorldID(1);
-    data->SetLevelID(1);
-    return true;
-}
-
-void finishEngine() {
-    engine::Director* director = engine::Director::getInstance();
-    director->setRenderDevice(nullptr);
-    director->reset();
-}
-
-HelloWorld* levelOf(engine::Scene* scene) {
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* level = dynamic_cast<HelloWorld*>(child)) return level;
-    }
-    return nullptr;
-}
-
-// Puts a new level on the stage, closes its start board as the player's tap
-// would and steps until play runs and the hero has landed. Null when the
-// level could not be built or never got into play.
-HelloWorld* startLevel() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* scene = HelloWorld::createScene();
-    if (!scene) return nullptr;
-    if (director->getRunningScene()) {
-        director->replaceScene(scene);
-    } else {
-        director->runWithScene(scene);
-    }
-    director->mainLoop();
-    HelloWorld* level = levelOf(scene);
-    if (!level) return nullptr;
-    int frames = 0;
-    for (; !level->m_startButton && frames < 600; ++frames) director->mainLoop();
-    if (!level->m_startButton) return nullptr;
-    level->ButtonStartCallBack(level->m_startButton);
-    for (; !level->m_touchListener && frames < 1200; ++frames) director->mainLoop();
-    if (!level->m_touchListener) return nullptr;
-    for (int i = 0; i < 60; ++i) director->mainLoop();
-    return level;
+    return benchsupport::prepareEngine(state, device, StagedLevel::get().map(), StagedLevel::get().folder());
 }
 
 // Runs `frame(level)` once per iteration on a level in play, starting a new

@@ -7,12 +7,14 @@
 #   scripts/web.sh                 build (the dependencies once, then the game)
 #   scripts/web.sh --serve [PORT]  build, then serve build/web on 127.0.0.1
 #   scripts/web.sh --deps          build only the dependencies
+#   scripts/web.sh --test-tools    build, and install the browser tests' npm
+#                                  packages (tests/web) into build/web-deps/npm
 #
 # The libraries the game links are built from Debian's source packages at the
 # versions pinned below, once, into build/web-deps (kept between runs; delete
 # it to start over). The asset pack is the one a native build generates:
 # BRAMBLEWAY_ASSETS names its folder (default build/game/Resources, which is
-# built when missing). WEB_JOBS caps the parallel jobs (default: cores, at
+# brought up to date first). WEB_JOBS caps the parallel jobs (default: cores, at
 # most 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +28,7 @@ if [ "$JOBS" -gt 6 ]; then JOBS=6; fi
 serve=""
 port=8060
 deps_only=""
+test_tools=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve)
@@ -33,7 +36,8 @@ while [ $# -gt 0 ]; do
       if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port=$2; shift; fi
       ;;
     --deps) deps_only=1 ;;
-    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --test-tools) test_tools=1 ;;
+    -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -347,6 +351,18 @@ log "brambleway.wasm $(kib "$wasm") ($(kib "$wasm_gz") gzipped), brambleway.js $
 log "asset pack brambleway.data $(kib "$data") ($(kib "$data_gz") gzipped)"
 printf '{"wasm": %d, "wasm_gzip": %d, "js_gzip": %d, "data": %d, "data_gzip": %d}\n' \
   "$wasm" "$wasm_gz" "$js_gz" "$data" "$data_gz" >"$OUT/sizes.json"
+
+# puppeteer-core (driving the installed chromium, never a downloaded one) and
+# pngjs, at the versions of tests/web/package-lock.json.
+if [ -n "$test_tools" ]; then
+  npm_dir=$DEPS/npm
+  if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules" ]; then
+    rm -rf "$npm_dir" && mkdir -p "$npm_dir"
+    cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
+    (cd "$npm_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    log "test tools installed in $npm_dir"
+  fi
+fi
 
 if [ -n "$serve" ]; then
   log "serving build/web at http://127.0.0.1:$port/ (Ctrl+C stops)"

@@ -9,6 +9,8 @@
 
 #include "ActionIcon.h"
 #include "DoorTrigger.h"
+#include "Enemy.h"
+#include "ShooterEnemy.h"
 #include "GameDataLocal.h"
 #include "GunTrap.h"
 #include "HeavyTrap.h"
@@ -17,7 +19,9 @@
 #include "LevelHooks.h"
 #include "MainCharacter.h"
 #include "Mine.h"
+#include "PauseScene.h"
 #include "PoisonTrap.h"
+#include "ResultScene.h"
 #include "SpearTrap.h"
 #include "Teleport.h"
 #include "engine/base/Director.h"
@@ -103,6 +107,26 @@ bool heroState(host::HeroState& state) {
     return true;
 }
 
+bool cast(std::vector<host::EnemyState>& enemies, std::vector<host::ProjectileState>& projectiles) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    enemies.clear();
+    projectiles.clear();
+    for (size_t i = 1; i < level->m_enemies.size(); ++i) {
+        const auto* enemy = dynamic_cast<const Enemy*>(level->m_enemies.at(i));
+        if (!enemy || !enemy->picture) continue;
+        enemies.push_back({enemy->typeCode, enemy->picture->getPositionX() - level->m_X0, enemy->picture->getPositionY(),
+                           enemy->picture->getTag(), enemy->killed, enemy->FacesRight() ? 1 : -1});
+        if (const auto* shooter = dynamic_cast<const ShooterEnemy*>(enemy)) {
+            for (size_t p = 1; p < shooter->projectiles.size(); ++p) {
+                const engine::Node* projectile = shooter->projectiles.at(p);
+                projectiles.push_back({projectile->getPositionX() - level->m_X0, projectile->getPositionY()});
+            }
+        }
+    }
+    return true;
+}
+
 bool terrain(host::TerrainState& state) {
     HelloWorld* level = runningLevel();
     if (!level) return false;
@@ -135,6 +159,31 @@ engine::Node* startButton() {
     HelloWorld* level = runningLevel();
     return level ? level->m_startButton : nullptr;
 }
+
+// The board the level shows at z-order and tag 2000, of class T (in the
+// scene node the pause button brings it in, or bare).
+template <class T>
+T* overlay(HelloWorld* level) {
+    if (!level) return nullptr;
+    engine::Node* node = level->getChildByTag(HelloWorld::kTagOverlay);
+    if (!node) return nullptr;
+    if (auto* board = dynamic_cast<T*>(node)) return board;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* board = dynamic_cast<T*>(child)) return board;
+    }
+    return nullptr;
+}
+
+bool resultBoard(host::ResultBoard& board) {
+    ResultScene* result = overlay<ResultScene>(runningLevel());
+    if (!result || result->getKind() == ResultScene::Kind::None) return false;
+    board.won = result->getKind() == ResultScene::Kind::Win;
+    board.stars = result->getStarCount();
+    board.goldWon = result->getGoldWon();
+    return true;
+}
+
+bool pauseShown() { return overlay<PauseScene>(runningLevel()) != nullptr; }
 
 engine::Node* worldLayer() {
     HelloWorld* level = runningLevel();
@@ -199,9 +248,12 @@ void InstallLevelHostHooks() {
     hooks.heroState = heroState;
     hooks.terrain = terrain;
     hooks.dock = dock;
+    hooks.cast = cast;
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;
+    hooks.resultBoard = resultBoard;
+    hooks.pauseShown = pauseShown;
     hooks.mapOrigin = mapOrigin;
     hooks.obstacles = obstacles;
 }
