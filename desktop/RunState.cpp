@@ -41,6 +41,12 @@ HostState currentState(long frame) {
             s.traps = traps;
             s.devices = devices;
         }
+        std::vector<EnemyState> enemies;
+        std::vector<ProjectileState> projectiles;
+        if (hooks.cast && hooks.cast(enemies, projectiles)) {
+            s.enemies = enemies;
+            s.projectiles = projectiles;
+        }
         TerrainState terrain;
         if (hooks.terrain && hooks.terrain(terrain)) s.terrain = terrain;
     }
@@ -61,6 +67,12 @@ std::optional<nlohmann::ordered_json> traceLine(long frame) {
     j["frame"] = frame;
     j["outcome"] = outcomeName(outcome);
     j["hero"] = heroJson(hero);
+    std::vector<EnemyState> enemies;
+    std::vector<ProjectileState> projectiles;
+    if (levelHooks().cast && levelHooks().cast(enemies, projectiles)) {
+        j["enemies"] = enemiesJson(enemies);
+        j["projectiles"] = projectilesJson(projectiles);
+    }
     return j;
 }
 

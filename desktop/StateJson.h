@@ -8,6 +8,8 @@
 //    "level": {"world", "level", "time_second", "used_actions", "limit_action", "limit_time"},
 //    "dock": {"20": 3, ...},
 //    "result": {"kind": "win", "stars": 3, "gold_won": 345}, "pause": false,
+//    "enemies": [{"type", "x", "y", "tag", "dead", "facing"}, ...],
+//    "projectiles": [{"x", "y"}, ...],
 //    "terrain": {"platforms": N, "claw": "none"},
 //    "saved": {"gold": 1000, ...},
 //    "render": {"draw_calls", "quads", "textures"}}
@@ -46,6 +48,8 @@ struct HostState {
     std::optional<bool> pause;          // set while a level runs
     std::optional<std::vector<ObstacleState>> traps;
     std::optional<std::vector<ObstacleState>> devices;
+    std::optional<std::vector<EnemyState>> enemies;          // with the level
+    std::optional<std::vector<ProjectileState>> projectiles;
     std::optional<TerrainState> terrain;
     std::map<std::string, int> saved;
     bool includeSaved = true;  // the trace leaves it out
@@ -54,6 +58,8 @@ struct HostState {
 
 const char* outcomeName(LevelOutcome outcome);
 nlohmann::ordered_json heroJson(const HeroState& hero);
+nlohmann::ordered_json enemiesJson(const std::vector<EnemyState>& enemies);
+nlohmann::ordered_json projectilesJson(const std::vector<ProjectileState>& projectiles);
 nlohmann::ordered_json stateJson(const HostState& state);
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include "ActionIcon.h"
 #include "AudioManager.h"
 #include "BramblewayMap.h"
+#include "EnemyTypes.h"
 #include "GameDataLocal.h"
 #include "MainCharacter.h"
 #include "MyContactListener.h"
@@ -54,11 +55,11 @@ const WorldMusic kWorldMusic[] = {
 };
 
 // Where a level's enemy and obstacle type codes meet their classes. Each
-// enemy, trap and device class adds its row when it joins the game; until
-// then its objects are read and held but make nothing.
+// trap and device class adds its row when it joins the game; until then its
+// objects are read and held but make nothing.
 using EnemyMaker = std::function<void(HelloWorld& scene, const LevelEnemyInfo& info)>;
 using ObstacleMaker = std::function<void(HelloWorld& scene, const LevelObstacleInfo& info)>;
-struct EnemyKind {
+struct EnemyRow {
     int type;
     EnemyMaker make;
 };
@@ -66,8 +67,19 @@ struct ObstacleKind {
     int type;
     ObstacleMaker make;
 };
-const std::vector<EnemyKind>& enemyKinds() {
-    static const std::vector<EnemyKind> kinds = {};
+template <class Kind>
+void makeEnemy(HelloWorld& scene, const LevelEnemyInfo& info) {
+    scene.CreateEnemy(Kind::create(), info);
+}
+const std::vector<EnemyRow>& enemyKinds() {
+    static const std::vector<EnemyRow> kinds = {
+        {GhostWolf::kType, makeEnemy<GhostWolf>},     {WarriorsGhost::kType, makeEnemy<WarriorsGhost>},
+        {WitchGhost::kType, makeEnemy<WitchGhost>},   {WolfMummy::kType, makeEnemy<WolfMummy>},
+        {Mummy::kType, makeEnemy<Mummy>},             {Archer::kType, makeEnemy<Archer>},
+        {DemonKnight::kType, makeEnemy<DemonKnight>}, {DemonArcher::kType, makeEnemy<DemonArcher>},
+        {DemonKnightFast::kType, makeEnemy<DemonKnightFast>}, {Tiny::kType, makeEnemy<Tiny>},
+        {TinyArcher::kType, makeEnemy<TinyArcher>},   {TinyFast::kType, makeEnemy<TinyFast>},
+    };
     return kinds;
 }
 const std::vector<ObstacleKind>& obstacleKinds() {
@@ -87,8 +99,6 @@ const std::vector<ObstacleKind>& obstacleKinds() {
     };
     return kinds;
 }
-constexpr int kFirstEnemyType = 1;
-constexpr int kLastEnemyType = 12;
 bool isObstacleType(int type) { return type <= -100 && type >= -700 && type % 100 == 0; }
 
 // A sprite of the frame, or an empty sprite standing in for missing art (the
@@ -231,7 +241,15 @@ void HelloWorld::CreateLevel() {
     m_view.extendWidth = static_cast<float>(m_levelMap.globals.extendWidth);
     m_view.extendHeight = static_cast<float>(m_levelMap.globals.extendHeight);
     right->setPosition(m_view.LevelRight() - 5, 0);
-    dim->setContentSize(engine::Size(std::max(m_view.Right(), m_screenSize.width), std::max(m_view.Top(), m_screenSize.height)));
+    // On a screen wider than the border art, or a level taller than it, the
+    // art is stretched to fill the margin beside the level.
+    for (engine::Sprite* border : {left, right}) {
+        const engine::Size art = border->getContentSize();
+        if (art.width <= 0 || art.height <= 0) continue;
+        border->setScaleX(std::max(1.0f, (m_view.Margin(1) + 5) / art.width));
+        border->setScaleY(std::max(1.0f, m_view.Top() / art.height));
+    }
+    dim->setContentSize(engine::Size(m_view.ShownRight(1), std::max(m_view.Top(), m_screenSize.height)));
 
     m_hudLayer = engine::Layer::create();
     addChild(m_hudLayer, kZHudLayer);
@@ -387,16 +405,10 @@ void HelloWorld::CreateObstacles() {
 }
 
 void HelloWorld::CreateEnemies() {
+    // A type code outside the table makes nothing.
     for (const LevelEnemyInfo& info : m_enemyPoints) {
-        bool made = false;
-        for (const EnemyKind& kind : enemyKinds()) {
-            if (kind.type != info.type) continue;
-            kind.make(*this, info);
-            made = true;
-        }
-        if (!made && info.type >= kFirstEnemyType && info.type <= kLastEnemyType) {
-            engine::log("HelloWorld: enemy type %d at (%d, %d) is not part of this build yet", info.type, info.x,
-                        info.y);
+        for (const EnemyRow& kind : enemyKinds()) {
+            if (kind.type == info.type) kind.make(*this, info);
         }
     }
 }

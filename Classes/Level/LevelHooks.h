@@ -50,6 +50,20 @@ struct ObstacleState {
     bool done = false;  // devices: the teleport is used, the door is open
 };
 
+// One enemy of the running level, in list order.
+struct EnemyState {
+    int type = 0;          // the map's type code
+    float x = 0, y = 0;    // its picture, map points (bottom-up, no centring offset)
+    int tag = 0;           // 5 standing, 6 walking, 11 attacking
+    bool dead = false;     // killed by the hero (its picture stays)
+    int facing = 1;        // 1 right, -1 left
+};
+
+// One projectile in flight, map points.
+struct ProjectileState {
+    float x = 0, y = 0;
+};
+
 // What cuts and claws changed: the number of terrain pieces (dig and drill
 // split them) and where a claw is ("none", "probing", "wind-up", "flying",
 // "reeling", "hauling", "pulling back", "finishing").
@@ -77,6 +91,8 @@ struct LevelHooks {
     // The outcome of the running level; false when no level runs.
     std::function<bool(LevelOutcome& outcome)> outcome;
     std::function<bool(HeroState& hero)> heroState;
+    // The enemies and every shooter's projectiles in flight.
+    std::function<bool(std::vector<EnemyState>& enemies, std::vector<ProjectileState>& projectiles)> cast;
     std::function<bool(TerrainState& terrain)> terrain;
     // Action code -> icons left in the dock, in dock order.
     std::function<bool(std::vector<std::pair<int, int>>& dock)> dock;

@@ -9,6 +9,8 @@
 
 #include "ActionIcon.h"
 #include "DoorTrigger.h"
+#include "Enemy.h"
+#include "ShooterEnemy.h"
 #include "GameDataLocal.h"
 #include "GunTrap.h"
 #include "HeavyTrap.h"
@@ -102,6 +104,26 @@ bool heroState(host::HeroState& state) {
     state.canTakeIcon = hero->canTakeIcon;
     state.stack = hero->actionStack;
     state.scaleX = hero->getScaleX();
+    return true;
+}
+
+bool cast(std::vector<host::EnemyState>& enemies, std::vector<host::ProjectileState>& projectiles) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    enemies.clear();
+    projectiles.clear();
+    for (size_t i = 1; i < level->m_enemies.size(); ++i) {
+        const auto* enemy = dynamic_cast<const Enemy*>(level->m_enemies.at(i));
+        if (!enemy || !enemy->picture) continue;
+        enemies.push_back({enemy->typeCode, enemy->picture->getPositionX() - level->m_X0, enemy->picture->getPositionY(),
+                           enemy->picture->getTag(), enemy->killed, enemy->FacesRight() ? 1 : -1});
+        if (const auto* shooter = dynamic_cast<const ShooterEnemy*>(enemy)) {
+            for (size_t p = 1; p < shooter->projectiles.size(); ++p) {
+                const engine::Node* projectile = shooter->projectiles.at(p);
+                projectiles.push_back({projectile->getPositionX() - level->m_X0, projectile->getPositionY()});
+            }
+        }
+    }
     return true;
 }
 
@@ -226,6 +248,7 @@ void InstallLevelHostHooks() {
     hooks.heroState = heroState;
     hooks.terrain = terrain;
     hooks.dock = dock;
+    hooks.cast = cast;
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;

@@ -9,9 +9,10 @@
 // ExtendWidth to its right and ExtendHeight above it. On a screen wider than
 // 2048 the base area is centred (the centring offset X0 is half the
 // difference) and the margins beside it show the world's border art; on a
-// narrower screen X0 is 0 and the view pans over the level instead. Either
-// way the view shows the world layer from x 0 to X0 + level width + X0, and
-// from y 0 to the level's top, and never anything beyond.
+// narrower screen X0 is 0 and the view pans over the level instead. The view
+// shows the level from its bottom to its top and from end to end, and of the
+// margins beside it only as much as a view wider than the level must show
+// (split evenly), never anything beyond.
 //
 // Header only and free of the scene, so that tools can use it.
 #pragma once
@@ -36,18 +37,22 @@ struct LevelView {
         return screenWidth > kBaseWidth ? (screenWidth - kBaseWidth) / 2 : 0;
     }
     float X0() const { return CentringOffset(W); }
-    // The world layer's extent the view may show.
-    float Right() const { return 2 * X0() + kBaseWidth + extendWidth; }
     float Top() const { return kBaseHeight + extendHeight; }
     // The level's own ends in the world layer (where its walls stand).
     float LevelLeft() const { return X0(); }
     float LevelRight() const { return X0() + kBaseWidth + extendWidth; }
+    // How much of the margin beside each end a view at scale z must show:
+    // none while the view is no wider than the level.
+    float Margin(float z) const { return std::max(0.0f, (W / z - (LevelRight() - LevelLeft())) / 2); }
+    // The world layer's extent a view at scale z may show.
+    float ShownLeft(float z) const { return LevelLeft() - Margin(z); }
+    float ShownRight(float z) const { return LevelRight() + Margin(z); }
 
     // Bounds of the world layer's position at scale z: at the upper x bound
-    // the screen's left edge shows x 0, at the lower one its right edge shows
-    // Right(); the same upwards with 0 and Top().
-    float XUpper(float z) const { return W / 2 * (z - 1); }
-    float XLower(float z) const { return W / 2 * (1 + z) - z * Right(); }
+    // the screen's left edge shows ShownLeft, at the lower one its right edge
+    // shows ShownRight; the same upwards with 0 and Top().
+    float XUpper(float z) const { return W / 2 * (z - 1) - z * ShownLeft(z); }
+    float XLower(float z) const { return W / 2 * (1 + z) - z * ShownRight(z); }
     float YUpper(float z) const { return H / 2 * (z - 1); }
     float YLower(float z) const { return H / 2 * (1 + z) - z * Top(); }
 
@@ -77,9 +82,8 @@ struct LevelView {
     engine::Vec2 StartCorner(int startPosition) const {
         const float z = kStartZoom;
         const float left = XUpper(z);
-        // The base area's right end (with the margin of a wide screen) at
-        // the screen's right edge.
-        const float right = W / 2 * (1 + z) - z * (2 * X0() + kBaseWidth);
+        // The base area's right end at the screen's right edge.
+        const float right = W / 2 * (1 + z) - z * (X0() + kBaseWidth + Margin(z));
         const float top = YLower(z);
         const float bottom = YUpper(z);
         engine::Vec2 target(0, 0);
@@ -103,19 +107,17 @@ struct LevelView {
                box.getMinY() >= shown.getMinY() + docked && box.getMaxY() <= shown.getMaxY();
     }
 
-    // `position` moved the least so that the view shows `box` clear of the
-    // dock, then clamped into the bounds (at a level's edge the bounds win).
+    // `position` when its view shows `box` clear of the dock; otherwise the
+    // view centred on `box` above the dock. Clamped into the bounds either
+    // way (at a level's edge the bounds win).
     engine::Vec2 Showing(const engine::Vec2& position, float z, const engine::Rect& box) const {
+        if (Holds(position, z, box)) return Clamp(position, z);
         const engine::Rect shown = Shown(position, z);
         const float docked = kDockCover * H / z;
         // The shown rectangle moves against the layer: a layer moved by d
         // shows the world d / z further left or down.
-        float dx = 0;
-        float dy = 0;
-        if (box.getMinX() < shown.getMinX()) dx = shown.getMinX() - box.getMinX();
-        else if (box.getMaxX() > shown.getMaxX()) dx = shown.getMaxX() - box.getMaxX();
-        if (box.getMinY() < shown.getMinY() + docked) dy = shown.getMinY() + docked - box.getMinY();
-        else if (box.getMaxY() > shown.getMaxY()) dy = shown.getMaxY() - box.getMaxY();
+        const float dx = shown.getMidX() - box.getMidX();
+        const float dy = (shown.getMinY() + docked + shown.getMaxY()) / 2 - box.getMidY();
         return Clamp(engine::Vec2(position.x + dx * z, position.y + dy * z), z);
     }
 };

@@ -88,10 +88,12 @@ TEST_F(CameraTest, OnEveryScreenShapeTheViewReachesBothEndsOfTheLevelAndNeverPas
             const float x0 = std::max(0.0f, (W - 2048) / 2);
             EXPECT_NEAR(level->m_X0, x0, 0.01);
             EXPECT_NEAR(level->m_tileMap->getPositionX(), x0, 0.01);
-            // Beside a centred level the view shows its borders' margins.
-            const float leftMost = 0, rightMost = x0 + size.width + x0;
             engine::Layer* world = level->getWorldLayer();
             for (float zoom : {1.0f, 1.5f, 2.0f}) {
+                // Beside a level narrower than the view, the view shows as
+                // much of the margins as it must, evenly.
+                const float margin = std::max(0.0f, (W / zoom - size.width) / 2);
+                const float leftMost = x0 - margin, rightMost = x0 + size.width + margin;
                 world->setScale(zoom);
                 for (const Vec2 asked : {Vec2(9000, 9000), Vec2(-9000, -9000), Vec2(9000, -9000), Vec2(-9000, 9000)}) {
                     world->setPosition(level->ClampViewPosition(asked, false));
