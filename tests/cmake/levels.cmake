@@ -31,8 +31,11 @@ list(APPEND SHIPPED_LEVELS level_1_9 level_1_10 level_1_11)
 list(APPEND LEVELS_LOST_WHEN_IDLE level_1_9 level_1_10)
 list(APPEND LEVELS_UNDECIDED_WHEN_IDLE level_1_11)
 set(IDLE_FRAMES 2400)
-# Levels whose next level is shipped too: their win's next button must lead there.
-set(LEVELS_WITH_A_NEXT level_1_1 level_1_2 level_1_3 level_1_4 level_1_5 level_1_6 level_1_7)
+# Levels whose next level is shipped too: their win's next button must lead
+# there; after the world's last level it leads to the map.
+set(LEVELS_WITH_A_NEXT level_1_1 level_1_2 level_1_3 level_1_4 level_1_5 level_1_6 level_1_7
+    level_1_8 level_1_9 level_1_10 level_1_11 level_1_12 level_1_13 level_1_14)
+set(LEVELS_ENDING_THE_WORLD level_1_15)
 
 foreach(level ${SHIPPED_LEVELS})
   set(map World/World_1/${level}.tmx)
@@ -49,6 +52,9 @@ foreach(level ${SHIPPED_LEVELS})
   endif()
   if(level IN_LIST LEVELS_WITH_A_NEXT)
     list(APPEND runs "next_leads_to_the_following_level:${plain}:OFF:won:ON")
+  endif()
+  if(level IN_LIST LEVELS_ENDING_THE_WORLD)
+    list(APPEND runs "next_leads_to_the_map:${plain}:OFF:won:MAP")
   endif()
   if(level IN_LIST LEVELS_UNDECIDED_WHEN_IDLE)
     list(APPEND runs "is_not_won_without_actions:${LEVEL_SOLUTIONS_DIR}/idle-running.scenario:OFF:running")
