@@ -1,6 +1,6 @@
 #include "TrapArt.h"
 
-#include "engine/base/Log.h"
+#include "engine/particles/ParticleSystem.h"
 
 namespace TrapArt {
 
@@ -9,18 +9,30 @@ engine::Sprite* FrameSprite(const std::string& frameName) {
     return sprite ? sprite : engine::Sprite::create();
 }
 
-// Until the engine's particle systems are part of this build, an effect is
-// an empty node named after its file: it keeps the place, the timing and the
-// lifetime the rules give it.
 engine::Node* CreateEffect(const std::string& file, bool removeWhenFinished) {
-    engine::Node* effect = engine::Node::create();
-    effect->setName(file);
-    (void)removeWhenFinished;
+    engine::ParticleSystem* effect = engine::ParticleSystem::create(file);
+    if (!effect) return engine::Node::create();
+    effect->setAutoRemoveOnFinish(removeWhenFinished);
     return effect;
 }
 
-void RestartEffect(engine::Node*) {}
+void RestartEffect(engine::Node* effect) {
+    if (auto* particles = dynamic_cast<engine::ParticleSystem*>(effect)) particles->resetSystem();
+}
 
-void ShapeTrail(engine::Node*, float, const engine::Vec2&, float) {}
+engine::Node* CreateTrail(const std::string& file, bool removeWhenFinished, float angle, const engine::Vec2& gravity,
+                          float life) {
+    engine::ParticleSystem* loaded = engine::ParticleSystem::create(file);
+    if (!loaded) return engine::Node::create();
+    engine::ParticleConfig config = loaded->getConfig();
+    config.angle = angle;
+    config.gravityX = gravity.x;
+    config.gravityY = gravity.y;
+    config.life = life;
+    engine::ParticleSystem* trail = engine::ParticleSystem::createWithConfig(config, loaded->getTexture());
+    if (!trail) return loaded;
+    trail->setAutoRemoveOnFinish(removeWhenFinished);
+    return trail;
+}
 
 }  // namespace TrapArt

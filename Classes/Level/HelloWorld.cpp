@@ -3,6 +3,7 @@
 // the level-name banner, and letting all of it go when the scene leaves.
 #include "HelloWorld.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "ActionIcon.h"
 #include "AudioManager.h"
 #include "BramblewayMap.h"
+#include "EnemyTypes.h"
 #include "GameDataLocal.h"
 #include "MainCharacter.h"
 #include "MyContactListener.h"
@@ -53,11 +55,11 @@ const WorldMusic kWorldMusic[] = {
 };
 
 // Where a level's enemy and obstacle type codes meet their classes. Each
-// enemy, trap and device class adds its row when it joins the game; until
-// then its objects are read and held but make nothing.
+// trap and device class adds its row when it joins the game; until then its
+// objects are read and held but make nothing.
 using EnemyMaker = std::function<void(HelloWorld& scene, const LevelEnemyInfo& info)>;
 using ObstacleMaker = std::function<void(HelloWorld& scene, const LevelObstacleInfo& info)>;
-struct EnemyKind {
+struct EnemyRow {
     int type;
     EnemyMaker make;
 };
@@ -65,8 +67,19 @@ struct ObstacleKind {
     int type;
     ObstacleMaker make;
 };
-const std::vector<EnemyKind>& enemyKinds() {
-    static const std::vector<EnemyKind> kinds = {};
+template <class Kind>
+void makeEnemy(HelloWorld& scene, const LevelEnemyInfo& info) {
+    scene.CreateEnemy(Kind::create(), info);
+}
+const std::vector<EnemyRow>& enemyKinds() {
+    static const std::vector<EnemyRow> kinds = {
+        {GhostWolf::kType, makeEnemy<GhostWolf>},     {WarriorsGhost::kType, makeEnemy<WarriorsGhost>},
+        {WitchGhost::kType, makeEnemy<WitchGhost>},   {WolfMummy::kType, makeEnemy<WolfMummy>},
+        {Mummy::kType, makeEnemy<Mummy>},             {Archer::kType, makeEnemy<Archer>},
+        {DemonKnight::kType, makeEnemy<DemonKnight>}, {DemonArcher::kType, makeEnemy<DemonArcher>},
+        {DemonKnightFast::kType, makeEnemy<DemonKnightFast>}, {Tiny::kType, makeEnemy<Tiny>},
+        {TinyArcher::kType, makeEnemy<TinyArcher>},   {TinyFast::kType, makeEnemy<TinyFast>},
+    };
     return kinds;
 }
 const std::vector<ObstacleKind>& obstacleKinds() {
@@ -86,8 +99,6 @@ const std::vector<ObstacleKind>& obstacleKinds() {
     };
     return kinds;
 }
-constexpr int kFirstEnemyType = 1;
-constexpr int kLastEnemyType = 12;
 bool isObstacleType(int type) { return type <= -100 && type >= -700 && type % 100 == 0; }
 
 // A sprite of the frame, or an empty sprite standing in for missing art (the
@@ -190,7 +201,9 @@ bool HelloWorld::init() {
 
 void HelloWorld::ReadScreen() {
     m_screenSize = engine::Director::getInstance()->getWinSize();
-    m_X0 = std::fabs(2048.0f - m_screenSize.width) / 2;
+    m_X0 = LevelView::CentringOffset(m_screenSize.width);
+    m_view.W = m_screenSize.width;
+    m_view.H = m_screenSize.height;
     m_scaleWidth = m_screenSize.width / 1920.0f;
     m_scaleHeight = m_screenSize.height / 1280.0f;
 }
@@ -208,10 +221,10 @@ void HelloWorld::CreateLevel() {
     m_worldLayer->addChild(left, 0);
     engine::Sprite* right = frameSprite(formatInt("Border_World_%d_R.png", borderWorld));
     right->setAnchorPoint(Vec2(0, 0));
-    right->setPosition(m_screenSize.width - (m_X0 + 5), 0);
     m_worldLayer->addChild(right, 0);
-    m_worldLayer->addChild(
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, 30), m_screenSize.width, m_screenSize.height), 0);
+    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 30), m_screenSize.width,
+                                                         m_screenSize.height);
+    m_worldLayer->addChild(dim, 0);
 
     const std::string& path = GameDataLocal::sharedGameDataLocal()->GetCurrentLevel();
     m_tileMap = engine::TMXTiledMap::create(path);
@@ -222,6 +235,21 @@ void HelloWorld::CreateLevel() {
         engine::log("HelloWorld: level map \"%s\" could not be read; the level is empty", path.c_str());
     }
     m_levelMap.load(m_tileMap, m_X0, m_worldID);
+
+    // The right border stands at the level's true right end, the extension
+    // included, and the dim covers all the view can show.
+    m_view.extendWidth = static_cast<float>(m_levelMap.globals.extendWidth);
+    m_view.extendHeight = static_cast<float>(m_levelMap.globals.extendHeight);
+    right->setPosition(m_view.LevelRight() - 5, 0);
+    // On a screen wider than the border art, or a level taller than it, the
+    // art is stretched to fill the margin beside the level.
+    for (engine::Sprite* border : {left, right}) {
+        const engine::Size art = border->getContentSize();
+        if (art.width <= 0 || art.height <= 0) continue;
+        border->setScaleX(std::max(1.0f, (m_view.Margin(1) + 5) / art.width));
+        border->setScaleY(std::max(1.0f, m_view.Top() / art.height));
+    }
+    dim->setContentSize(engine::Size(m_view.ShownRight(1), std::max(m_view.Top(), m_screenSize.height)));
 
     m_hudLayer = engine::Layer::create();
     addChild(m_hudLayer, kZHudLayer);
@@ -338,8 +366,9 @@ void HelloWorld::CreatePinningJoints() {
 
 void HelloWorld::CreateWalls() {
     const float halfHeight = (m_extendHeight + m_screenSize.height) / 2;
-    const float centresX[] = {(m_X0 - 16) / kPixelsPerMetre,
-                              (m_extendWidth + m_screenSize.width - m_X0 + 16) / kPixelsPerMetre};
+    // Just outside the level's true ends, on every screen shape.
+    const float centresX[] = {(m_view.LevelLeft() - 16) / kPixelsPerMetre,
+                              (m_view.LevelRight() + 16) / kPixelsPerMetre};
     b2Body** walls[] = {&m_leftWall, &m_rightWall};
     for (int i = 0; i < 2; ++i) {
         b2BodyDef def;
@@ -376,16 +405,10 @@ void HelloWorld::CreateObstacles() {
 }
 
 void HelloWorld::CreateEnemies() {
+    // A type code outside the table makes nothing.
     for (const LevelEnemyInfo& info : m_enemyPoints) {
-        bool made = false;
-        for (const EnemyKind& kind : enemyKinds()) {
-            if (kind.type != info.type) continue;
-            kind.make(*this, info);
-            made = true;
-        }
-        if (!made && info.type >= kFirstEnemyType && info.type <= kLastEnemyType) {
-            engine::log("HelloWorld: enemy type %d at (%d, %d) is not part of this build yet", info.type, info.x,
-                        info.y);
+        for (const EnemyRow& kind : enemyKinds()) {
+            if (kind.type == info.type) kind.make(*this, info);
         }
     }
 }
@@ -438,8 +461,6 @@ void HelloWorld::CreateGameScene() {
     m_extendWidth = globals.extendWidth;
     m_extendHeight = globals.extendHeight;
     m_startPosition = globals.startPosition;
-    m_viewRight = 2048.0f - m_extendWidth;
-    m_viewTop = 1536.0f - m_extendHeight;
     GameDataLocal::sharedGameDataLocal()->SetLimitAction(globals.limitAction);
     GameDataLocal::sharedGameDataLocal()->SetLimitTime(globals.limitTime);
 

@@ -39,6 +39,7 @@
 #include "CutOutline.h"
 #include "Helper.h"
 #include "LevelMap.h"
+#include "LevelView.h"
 #include "MovingPlat.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ class Touch;
 
 class ActionIcon;
 class CheckPoint;
+class Enemy;
 class MainCharacter;
 class MyContactListener;
 class Platform;
@@ -123,6 +125,14 @@ public:
     // Whether a point of the world layer lies on the map.
     bool IsOnMap(const engine::Vec2& point) const;
     void CreateEnemies();
+    // One enemy from an "EnemyPoint" object, in the creation order of the
+    // enemies (HelloWorldEnemies.cpp): picture, Create, the scene's child,
+    // stand-by animation, first velocity, type and limits, update, the list.
+    // An enemy whose picture frame is missing is left out with a log line.
+    void CreateEnemy(Enemy* enemy, const LevelEnemyInfo& info);
+    // Logs one line for each problem of a map's enemy object (no or crossed
+    // limits, off the map, inside a piece, nothing under it); it is made anyway.
+    void CheckEnemyPlacement(const Enemy& enemy, const LevelEnemyInfo& info) const;
     // Runs 0.7 s after the hero first stands on a falling platform: releases
     // the first record that is dropped but not yet released.
     void DropMovingPlat();
@@ -145,10 +155,15 @@ public:
     void ScrollingEffect(float dt);
     // One pinch step with the two active touches.
     void PinchZoom(engine::Touch* first, engine::Touch* second);
+    // The start move: to the level's start corner at 2x, moved on just
+    // enough to show the hero and the ground ahead of him.
     void MoveBackgroundToMCPosition();
-    // The world-layer position clamped to the view bounds at the current zoom,
-    // in the order x upper, y upper, y lower, x lower. `panning` applies the
-    // world-0 upper y bound.
+    // A pan or a pinch during the start move ends it where it is: the
+    // player has the view.
+    void EndStartMove();
+    // The world-layer position clamped to the view bounds at the layer's
+    // scale now, in the order x upper, y upper, y lower, x lower. `panning`
+    // applies the world-0 upper y bound.
     engine::Vec2 ClampViewPosition(const engine::Vec2& position, bool panning) const;
 
     // ---- start board, clock, outcome, pause, shield (HelloWorldOutcome.cpp)
@@ -252,7 +267,7 @@ public:
 
     // Screen quantities, read once in init().
     engine::Size m_screenSize;   // W x H, design pixels
-    float m_X0 = 0;              // centring offset |2048 - W| / 2
+    float m_X0 = 0;              // centring offset: (W - 2048) / 2 on a wider screen, else 0
     float m_scaleWidth = 1;      // W / 1920
     float m_scaleHeight = 1;     // H / 1280
     int m_worldID = 0;
@@ -267,8 +282,8 @@ public:
     int m_extendWidth = 0;
     int m_extendHeight = 0;
     int m_startPosition = 0;
-    float m_viewRight = 2048;    // 2048 - ExtendWidth
-    float m_viewTop = 1536;      // 1536 - ExtendHeight
+    // The view's geometry for this screen and level (LevelView.h).
+    LevelView m_view;
 
     // Nodes (owned by the node tree).
     engine::Layer* m_worldLayer = nullptr;
@@ -377,6 +392,8 @@ public:
     // -- icons (HelloWorldIcons.cpp)
     // The placement geometry, made for this scene's screen in CreateUI.
     Helper m_iconHelper;
+    // A dock icon's x for its spacing k (a fraction of H).
+    float DockIconX(float k) const;
     // A touch's location in world-layer coordinates.
     engine::Vec2 ToWorldLayer(engine::Touch* touch) const;
     // Touch began on the dock: takes an icon of the kind under `screenPoint`

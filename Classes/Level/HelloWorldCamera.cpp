@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "HelloWorld.h"
+#include "MainCharacter.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
@@ -20,6 +21,9 @@ constexpr float kGlideIntervalSeconds = 0.01f;
 constexpr float kGlideDamping = 0.95f;
 constexpr float kGlideStopSpeed = 1.0f;   // pixels per step
 const char* const kGlideKey = "ScrollingEffect";
+constexpr int kStartMoveTag = 0x5747;        // the start move's scale and move actions
+constexpr float kWalkPixelsPerSecond = 80.0f;
+constexpr float kGroundShownBelowFeet = 40.0f;
 
 }  // namespace
 
@@ -28,23 +32,12 @@ void HelloWorld::ZoomMap(float zoom) {
 }
 
 Vec2 HelloWorld::ClampViewPosition(const Vec2& position, bool panning) const {
-    const float W = m_screenSize.width;
-    const float H = m_screenSize.height;
-    const float z = m_zoom;
-    const float xUpper = W / 2 * (z - 1);
-    const float xLower = -W * z - (W / 2 * (z - 1) - (m_viewRight + 2 * m_X0) * z);
-    float yUpper = H / 2 * (z - 1);
+    // The layer's scale now, not the zoom last asked for: during the start
+    // move the two differ.
+    const float z = m_worldLayer ? m_worldLayer->getScale() : m_zoom;
     // The tutorial's pan keeps the view a base height lower.
-    if (panning && m_worldID == 0) yUpper -= 1536;
-    const float yLower = -H * z - (H / 2 * (z - 1) - m_viewTop * z);
-
-    // This order decides which bound wins when two conflict: the later one.
-    Vec2 clamped = position;
-    clamped.x = std::min(clamped.x, xUpper);
-    clamped.y = std::min(clamped.y, yUpper);
-    clamped.y = std::max(clamped.y, yLower);
-    clamped.x = std::max(clamped.x, xLower);
-    return clamped;
+    const float yUpperShift = panning && m_worldID == 0 ? LevelView::kBaseHeight : 0;
+    return m_view.Clamp(position, z, yUpperShift);
 }
 
 void HelloWorld::MoveMapZoom(engine::Touch* touch) {
@@ -55,6 +48,7 @@ void HelloWorld::MoveMapZoom(engine::Touch* touch) {
 }
 
 void HelloWorld::PanMap(engine::Touch* touch) {
+    EndStartMove();
     m_scrollVelocity = touch->getDelta();
     MoveMapZoom(touch);
     // World 0 asks the current check point whether the view reached its
@@ -76,6 +70,7 @@ void HelloWorld::ScrollingEffect(float) {
 }
 
 void HelloWorld::PinchZoom(engine::Touch* first, engine::Touch* second) {
+    EndStartMove();
     const Vec2 p1 = first->getLocation();
     const Vec2 p2 = second->getLocation();
     const float before = (first->getPreviousLocation() - second->getPreviousLocation()).length();
@@ -100,20 +95,30 @@ void HelloWorld::PinchZoom(engine::Touch* first, engine::Touch* second) {
 }
 
 void HelloWorld::MoveBackgroundToMCPosition() {
-    const float W = m_screenSize.width;
-    const float H = m_screenSize.height;
     m_zoom = kStartZoom;
-    const float y1 = -H * 2 - (H / 2 - m_viewTop * 2);
-    Vec2 target(0, 0);
-    switch (m_startPosition) {
-        case 1: target = Vec2(W / 2, y1); break;     // left end, top
-        case 2: target = Vec2(W / 2, -y1); break;    // left end, bottom
-        case 3: target = Vec2(W / 2, 0); break;      // left end, middle
-        case 4: target = Vec2(-W / 2, y1); break;    // right of the base area, top
-        case 5: target = Vec2(-W / 2, -y1); break;   // right of the base area, bottom
-        default: break;
+    Vec2 target = m_view.StartCorner(m_startPosition);
+    if (m_hero) {
+        // His box where the move ends (a second of walking ahead) and the
+        // ground under his feet.
+        engine::Rect box = m_hero->getBoundingBox();
+        const float ahead = kStartMoveSeconds * kWalkPixelsPerSecond;
+        if (m_hero->getScaleX() < 0) box.origin.x -= ahead;
+        box.size.width += ahead;
+        box.origin.y -= kGroundShownBelowFeet;
+        box.size.height += kGroundShownBelowFeet;
+        target = m_view.Showing(target, kStartZoom, box);
     }
-    // Not clamped: the first pan brings the view back inside its bounds.
-    m_worldLayer->runAction(engine::ScaleTo::create(kStartMoveSeconds, kStartZoom));
-    m_worldLayer->runAction(engine::MoveTo::create(kStartMoveSeconds, target));
+    engine::Action* scale = engine::ScaleTo::create(kStartMoveSeconds, kStartZoom);
+    engine::Action* move = engine::MoveTo::create(kStartMoveSeconds, target);
+    scale->setTag(kStartMoveTag);
+    move->setTag(kStartMoveTag);
+    m_worldLayer->runAction(scale);
+    m_worldLayer->runAction(move);
+}
+
+void HelloWorld::EndStartMove() {
+    if (!m_worldLayer || !m_worldLayer->getActionByTag(kStartMoveTag)) return;
+    while (m_worldLayer->getActionByTag(kStartMoveTag)) m_worldLayer->stopActionByTag(kStartMoveTag);
+    m_zoom = m_worldLayer->getScale();
+    m_worldLayer->setPosition(ClampViewPosition(m_worldLayer->getPosition(), false));
 }

@@ -2,6 +2,7 @@
 // and taking back icons, refunds, and the trigger that runs a lying icon's
 // action when the hero walks into it. Panning and pinching share the touch
 // handlers; their steps are the camera's.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -89,7 +90,7 @@ void HelloWorld::CreateUI() {
     for (const ActionIconKind& kind : ActionIcon::Kinds()) {
         ActionIcon* icon = ActionIcon::CreateWithSpriteFrameName(kind.frameName);
         if (!icon) continue;   // the cache logged the missing frame
-        icon->setPosition(m_X0 + kind.dockSpacing * H, kDockIconY * H);
+        icon->setPosition(DockIconX(kind.dockSpacing), kDockIconY * H);
         icon->setScale(1);
         m_hudLayer->addChild(icon, kZDockIcon);
         icon->code = kind.code;
@@ -110,6 +111,15 @@ void HelloWorld::CreateUI() {
     if (m_worldID == 0) {
         for (size_t i = 1; i < m_dockIcons.size(); ++i) m_dockIcons.at(i)->EnableOutOfCapacity();
     }
+}
+
+float HelloWorld::DockIconX(float k) const {
+    // X0 + k H on the 2048-wide design, centred on the screen; a screen
+    // narrower than the design draws the row closer together to keep all
+    // twelve on it.
+    const float W = m_screenSize.width;
+    const float squeeze = std::min(1.0f, W / LevelView::kBaseWidth);
+    return W / 2 + (k * m_screenSize.height - LevelView::kBaseWidth / 2) * squeeze;
 }
 
 ActionIcon* HelloWorld::CreateActionIcon(int code, int capacity, const Vec2& position) {

@@ -306,7 +306,7 @@ bool HelloWorld::ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Plat
 
 bool HelloWorld::OutOfTheWorld(const engine::Vec2& heroAt) const {
     // Below the level's bottom edge, or past either end of it.
-    return heroAt.y < 0 || heroAt.x < m_X0 || heroAt.x > m_X0 + 2048.0f + m_extendWidth;
+    return heroAt.y < 0 || heroAt.x < m_view.LevelLeft() || heroAt.x > m_view.LevelRight();
 }
 
 void HelloWorld::KillHeroAtLanding() {
