@@ -20,7 +20,7 @@ function(brambleway_add_journey name scenario saved checks)
 endfunction()
 
 brambleway_add_journey(from_launch_to_the_first_level_won first_level_win.scenario ""
-  "scene=HelloWorld;outcome=won;level.world=3;level.level=1;saved.did_finish_tutorial_level_1=1;saved.level_data_world_3=1")
+  "scene=HelloWorld;outcome=won;level.world=3;level.level=1;saved.did_finish_tutorial_level_1=1;saved.level_data_world_3=2;result.kind=win;result.stars=3;saved.gold=1060;saved.world_3_star_level_1=3")
 
 brambleway_add_journey(out_of_lives_until_the_clock_gives_one_back out_of_lives.scenario
   "run_game_at_first_time=1;life=0;second=300;end_time=1800000000;did_finish_tutorial_level_1=1;level_data_world_3=1;first_time_open_world_3=1"
