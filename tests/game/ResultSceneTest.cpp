@@ -468,6 +468,7 @@ TEST_F(ResultSceneTest, NextPlaysTheFollowingLevelOfTheWorldWhenItsMapIsThere) {
     EXPECT_NE(dynamic_cast<HelloWorld*>(runningScreen()), nullptr) << "a new play scene";
 
     // Level 8 has no map in this pack: the levels are shown instead of an empty world.
+    fs::remove(fs::path(testsupport::LevelResources::get().root()) / LevelFiles::LevelPath(3, 8));
     engine::Scene* select = nullptr;
     ScreenFlow::SetScreen(ScreenFlow::Screen::LevelSelect, [&] { return select = engine::Scene::create(); });
     sandbox().data()->SetFinished(true);
