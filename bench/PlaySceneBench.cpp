@@ -19,7 +19,15 @@
 //                       names, built in turn, so that every build parses its
 //                       map as the first load of a level does; beside
 //   BM_ParseLevelXml    parsing the same file with pugixml (goal: the build
-//                       at most 10 x the parse).
+//                       at most 10 x the parse);
+//   BM_DigFrames, BM_DrillFrames, BM_ClawFrames  the frames of a whole dig
+//                       through a 3 m wall, drill through a slab and claw onto
+//                       a ledge (the game's fixture maps of tests/fixtures/hero):
+//                       the time of each run is its worst frame (the whole
+//                       Director frame, where the cut and reel steps run as
+//                       timers); counters give that frame's update and the
+//                       b2World::Step inside it, the worst update and the
+//                       mean step (goal: within the 16.7 ms frame budget).
 // A level in play is rebuilt every kFramesPerRun frames (outside the timed
 // part), so that every frame measured is one of the first ten seconds of
 // play: the hero walks the rolling ground, turns at the level's left wall,
@@ -40,8 +48,10 @@
 #include "AppDelegate.h"
 #include "GameDataLocal.h"
 #include "HelloWorld.h"
+#include "MainCharacter.h"
 #include "engine/backend/headless/HeadlessRenderDevice.h"
 #include "BenchSupport.h"
+#include "LevelBenchSupport.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -58,94 +68,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFramesPerRun = 600;
-const std::string kPack = BRAMBLEWAY_BINARY_DIR "/Resources";
-
-// The atlases a normal start has loaded by the time a level opens (the
-// loading screen's list, then those the menus load).
-constexpr const char* kAtlasList = "Data/ListOfAtlases.plist";
-constexpr const char* kMenuAtlases[] = {
-    "StoryBoard/spritesheet_bg_story_1.plist", "MainMenu_New/Animation/MainScene.plist", "Idle/Idle.plist",
-    "UI_New/UI.plist", "UI_New/Payment.plist", "StoryBoard/spritesheet_bg_story_0.plist",
-    "shield_broken/BrokenPack0.plist", "shield_broken/BrokenPack1.plist", "shield/Shield.plist",
-    "Animation/MC/MCAnimation.plist", "Animation/MC/Smoke.plist",
-    "Animation/Enemy_World_1/World_1_EnemyAnimation.plist", "Tutorial/Tutorial.plist", "UI_New/UI_1.plist",
-};
 
 using benchsupport::StagedLevel;
+using benchsupport::finishEngine;
+using benchsupport::startLevel;
 
-// A clean engine on the asset pack, as the game has it when a level opens.
-// False (and the benchmark skipped) without the pack.
 bool prepareEngine(benchmark::State& state, engine::HeadlessRenderDevice* device) {
-    if (!fs::exists(kPack + "/" + kAtlasList)) {
-        state.SkipWithError("no asset pack: build the asset_pack target first");
-        return false;
-    }
-    engine::setLogSink([](const std::string&) {});
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::UserDefault::getInstance()->setStorageDirectory(StagedLevel::get().folder());
-    engine::TextureCrypto::setKey(AppDelegate::textureKey());
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
-    director->setOpenGLView(view);
-    director->setRenderDevice(device);
-
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(kPack);
-    files->setSearchPaths({"2048x1536", ""});
-    files->addAllowedRoot(StagedLevel::get().folder());
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const engine::Value& v : files->getValueVectorFromFile(kAtlasList)) {
-        if (v.getType() == engine::Value::Type::STRING) frames->addSpriteFramesWithFile(v.asString());
-    }
-    for (const char* atlas : kMenuAtlases) {
-        if (!frames->isSpriteFramesWithFileLoaded(atlas)) frames->addSpriteFramesWithFile(atlas);
-    }
-
-    GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
-    data->SetCurrentLevel(StagedLevel::get().map());
-    data->SetWorldID(1);
-    data->SetLevelID(1);
-    return true;
-}
-
-void finishEngine() {
-    engine::Director* director = engine::Director::getInstance();
-    director->setRenderDevice(nullptr);
-    director->reset();
-}
-
-HelloWorld* levelOf(engine::Scene* scene) {
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* level = dynamic_cast<HelloWorld*>(child)) return level;
-    }
-    return nullptr;
-}
-
-// Puts a new level on the stage, closes its start board as the player's tap
-// would and steps until play runs and the hero has landed. Null when the
-// level could not be built or never got into play.
-HelloWorld* startLevel() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* scene = HelloWorld::createScene();
-    if (!scene) return nullptr;
-    if (director->getRunningScene()) {
-        director->replaceScene(scene);
-    } else {
-        director->runWithScene(scene);
-    }
-    director->mainLoop();
-    HelloWorld* level = levelOf(scene);
-    if (!level) return nullptr;
-    int frames = 0;
-    for (; !level->m_startButton && frames < 600; ++frames) director->mainLoop();
-    if (!level->m_startButton) return nullptr;
-    level->ButtonStartCallBack(level->m_startButton);
-    for (; !level->m_touchListener && frames < 1200; ++frames) director->mainLoop();
-    if (!level->m_touchListener) return nullptr;
-    for (int i = 0; i < 60; ++i) director->mainLoop();
-    return level;
+    return benchsupport::prepareEngine(state, device, StagedLevel::get().map(), StagedLevel::get().folder());
 }
 
 // Runs `frame(level)` once per iteration on a level in play, starting a new
@@ -295,6 +224,73 @@ void BM_ParseLevelXml(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseLevelXml)->Unit(benchmark::kMicrosecond);
+
+// The frames of one action on a fixture map: the level is started, the hero
+// walks to `triggerX`, the action starts as the icon trigger starts it, and
+// `frames` frames run, each timed whole and through the update probe.
+void measureAction(benchmark::State& state, const char* map, void (HelloWorld::*action)(), float triggerX,
+                   int frames) {
+    const std::string fixtures = BRAMBLEWAY_SOURCE_DIR "/tests/fixtures/hero/";
+    engine::HeadlessRenderDevice device;
+    if (!prepareEngine(state, &device)) return;
+    engine::FileUtils::getInstance()->addAllowedRoot(fixtures);
+    GameDataLocal::sharedGameDataLocal()->SetCurrentLevel(fixtures + map);
+    engine::Director* director = engine::Director::getInstance();
+    double worstFrame = 0, updateInWorst = 0, stepInWorst = 0, worstUpdate = 0, steps = 0;
+    long stepped = 0;
+    for (auto _ : state) {
+        HelloWorld* level = startLevel();
+        if (!level) {
+            state.SkipWithError("the fixture level did not get into play");
+            break;
+        }
+        for (int i = 0; i < 1200 && level->getHero()->getPositionX() < triggerX; ++i) director->mainLoop();
+        level->unscheduleUpdate();
+        UpdateProbe* probe = UpdateProbe::create(level);
+        level->addChild(probe);
+        probe->scheduleUpdate();
+        (level->*action)();
+        level->AnimationForMC();
+        double runWorst = 0;
+        for (int i = 0; i < frames; ++i) {
+            probe->updateSeconds = probe->stepSeconds = 0;
+            const auto start = std::chrono::steady_clock::now();
+            director->mainLoop();
+            const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            runWorst = std::max(runWorst, frame);
+            if (frame >= worstFrame) {
+                worstFrame = frame;
+                updateInWorst = probe->updateSeconds;
+                stepInWorst = probe->stepSeconds;
+            }
+            worstUpdate = std::max(worstUpdate, probe->updateSeconds);
+            steps += probe->stepSeconds;
+            ++stepped;
+        }
+        state.SetIterationTime(runWorst);
+    }
+    if (stepped > 0) {
+        state.counters["worst_frame_us"] = 1e6 * worstFrame;
+        state.counters["its_update_us"] = 1e6 * updateInWorst;
+        state.counters["its_step_us"] = 1e6 * stepInWorst;
+        state.counters["worst_update_us"] = 1e6 * worstUpdate;
+        state.counters["mean_step_us"] = 1e6 * steps / static_cast<double>(stepped);
+    }
+    finishEngine();
+}
+
+void BM_DigFrames(benchmark::State& state) { measureAction(state, "dig-wall.tmx", &HelloWorld::DigAction, 900, 300); }
+BENCHMARK(BM_DigFrames)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+void BM_DrillFrames(benchmark::State& state) {
+    measureAction(state, "drill-slab.tmx", &HelloWorld::DrillAction, 500, 300);
+}
+BENCHMARK(BM_DrillFrames)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+void BM_ClawFrames(benchmark::State& state) {
+    measureAction(state, "claw-ledge.tmx", &HelloWorld::ClawAction, 450, 180);
+}
+BENCHMARK(BM_ClawFrames)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 }  // namespace
 

@@ -147,6 +147,7 @@ const char* usageText() {
            "  --script FILE           run a scenario\n"
            "  --json                  print the final state as one JSON object\n"
            "  --trace                 print the hero's state as one JSON line per frame\n"
+           "  --touch-log             print each touch the scenario sends as one JSON line\n"
            "  --screenshot-at F:FILE  write a PNG of frame F (repeatable)\n"
            "  --dump-at F             print the scene's node tree at frame F (repeatable)\n"
            "  --help                  this text\n"
@@ -168,6 +169,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--json") { o.json = true; continue; }
         if (a == "--trace") { o.trace = true; continue; }
+        if (a == "--touch-log") { o.touchLog = true; continue; }
 
         static const char* const kValued[] = {"--resources", "--save-dir", "--window", "--frames",
                                               "--clock", "--level", "--world", "--level-id",

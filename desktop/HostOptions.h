@@ -31,6 +31,7 @@ struct RunOptions {
     std::string scriptPath;
     bool json = false;
     bool trace = false;
+    bool touchLog = false;  // print the scenario's touches as they are sent
     std::vector<ScreenshotRequest> screenshots;
     std::vector<long> dumps;
 };

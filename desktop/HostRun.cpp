@@ -294,6 +294,7 @@ private:
     // the game goes on instead of rushing to catch up. The level's outcome is
     // printed when it changes, for the page and its tests.
     [[noreturn]] void runInBrowser() {
+        pageRun() = this;
         _lastCall = emscripten_get_now();
         emscripten_set_main_loop_arg([](void* run) { static_cast<GameRun*>(run)->browserFrame(); }, this, 0, true);
         std::abort();  // not reached: the call above unwinds to the page
@@ -322,6 +323,15 @@ private:
         }
     }
 
+public:
+    // The run the page's frame loop drives.
+    static GameRun*& pageRun() {
+        static GameRun* run = nullptr;
+        return run;
+    }
+    long framesRun() const { return _frame; }
+
+private:
     void reportOutcome() {
         LevelOutcome outcome;
         if (!runningLevelOutcome(outcome)) return;
@@ -486,11 +496,26 @@ private:
     }
 
     void tapAt(engine::Vec2 at) {
-        _runner->touchDown(kScriptFinger, at);
+        scriptTouch(engine::TouchPhase::BEGAN, kScriptFinger, at);
         _followUps.emplace_back(_frame + 1, [this, at] {
-            _runner->touchUp(kScriptFinger, at);
+            scriptTouch(engine::TouchPhase::ENDED, kScriptFinger, at);
             return Failure{};
         });
+    }
+
+    // A touch of the scenario, printed first with --touch-log.
+    void scriptTouch(engine::TouchPhase phase, int id, engine::Vec2 at) {
+        if (_o.touchLog) {
+            static const char* const kPhases[] = {"down", "move", "up", "cancel"};
+            nlohmann::ordered_json j;
+            j["frame"] = _frame;
+            j["touch"] = kPhases[static_cast<int>(phase)];
+            j["id"] = id;
+            j["x"] = at.x;
+            j["y"] = at.y;
+            printJsonLine(_out, j);
+        }
+        touch(phase, id, at);
     }
 
     // The screen point of a command's map point (X, Y) through the world
@@ -508,13 +533,17 @@ private:
     Failure apply(const ScenarioCommand& c) {
         LevelHooks& hooks = levelHooks();
         switch (c.op) {
-            case ScenarioOp::TouchDown: _runner->touchDown(c.touchId, {c.x, c.y}); break;
-            case ScenarioOp::TouchMove: _runner->touchMove(c.touchId, {c.x, c.y}); break;
-            case ScenarioOp::TouchUp: _runner->touchUp(c.touchId, {c.x, c.y}); break;
+            case ScenarioOp::TouchDown: scriptTouch(engine::TouchPhase::BEGAN, c.touchId, {c.x, c.y}); break;
+            case ScenarioOp::TouchMove: scriptTouch(engine::TouchPhase::MOVED, c.touchId, {c.x, c.y}); break;
+            case ScenarioOp::TouchUp: scriptTouch(engine::TouchPhase::ENDED, c.touchId, {c.x, c.y}); break;
             case ScenarioOp::Tap: tapAt({c.x, c.y}); break;
             case ScenarioOp::TapNode: {
                 engine::Vec2 at;
-                if (!findSpriteOnTop(c.text, at)) return lineError(c, "tap-node: no visible '" + c.text + "' on screen");
+                const bool found = c.nth ? findNthSprite(c.text, c.nth, at) : findSpriteOnTop(c.text, at);
+                if (!found) {
+                    return lineError(c, "tap-node: no visible '" + c.text + "'" +
+                                            (c.nth ? " number " + std::to_string(c.nth) : std::string()) + " on screen");
+                }
                 tapAt(at);
                 break;
             }
@@ -534,19 +563,19 @@ private:
             case ScenarioOp::Place: {
                 engine::Node* icon = hooks.dockIcon ? hooks.dockIcon(c.actionCode) : nullptr;
                 if (!icon) return lineError(c, "place: " + noLevelReason("no dock icon " + std::to_string(c.actionCode)));
-                _runner->touchDown(kScriptFinger, centreOnScreen(icon));
+                scriptTouch(engine::TouchPhase::BEGAN, kScriptFinger, centreOnScreen(icon));
                 // The view may still move (the start move, a glide): each step
                 // finds the map point where it is on the screen at its frame.
                 _followUps.emplace_back(_frame + 1, [this, c] {
                     engine::Vec2 at;
                     if (!mapPointOnScreen(c, at)) return lineError(c, "place: " + noLevelReason("no world layer"));
-                    _runner->touchMove(kScriptFinger, at);
+                    scriptTouch(engine::TouchPhase::MOVED, kScriptFinger, at);
                     return Failure{};
                 });
                 _followUps.emplace_back(_frame + 2, [this, c] {
                     engine::Vec2 at;
                     if (!mapPointOnScreen(c, at)) return lineError(c, "place: " + noLevelReason("no world layer"));
-                    _runner->touchUp(kScriptFinger, at);
+                    scriptTouch(engine::TouchPhase::ENDED, kScriptFinger, at);
                     return Failure{};
                 });
                 break;
@@ -681,6 +710,14 @@ private:
 };
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The frames the page's game has run (-1 before it runs), for the page and
+// its tests: Module._brambleway_frames().
+extern "C" EMSCRIPTEN_KEEPALIVE long brambleway_frames() {
+    return GameRun::pageRun() ? GameRun::pageRun()->framesRun() : -1;
+}
+#endif
 
 int runGame(const RunOptions& options, std::FILE* out, std::FILE* err) {
 #ifdef __EMSCRIPTEN__

@@ -33,6 +33,20 @@ HostState currentState(long frame) {
                                data->GetUsedActions(), data->GetLimitAction(), data->GetLimitTime()};
         std::vector<std::pair<int, int>> dock;
         if (hooks.dock && hooks.dock(dock)) s.dock = dock;
+        ResultBoard board;
+        if (hooks.resultBoard && hooks.resultBoard(board)) s.result = board;
+        if (hooks.pauseShown) s.pause = hooks.pauseShown();
+        std::vector<ObstacleState> traps, devices;
+        if (hooks.obstacles && hooks.obstacles(traps, devices)) {
+            s.traps = traps;
+            s.devices = devices;
+        }
+        std::vector<EnemyState> enemies;
+        std::vector<ProjectileState> projectiles;
+        if (hooks.cast && hooks.cast(enemies, projectiles)) {
+            s.enemies = enemies;
+            s.projectiles = projectiles;
+        }
         TerrainState terrain;
         if (hooks.terrain && hooks.terrain(terrain)) s.terrain = terrain;
     }
@@ -53,6 +67,12 @@ std::optional<nlohmann::ordered_json> traceLine(long frame) {
     j["frame"] = frame;
     j["outcome"] = outcomeName(outcome);
     j["hero"] = heroJson(hero);
+    std::vector<EnemyState> enemies;
+    std::vector<ProjectileState> projectiles;
+    if (levelHooks().cast && levelHooks().cast(enemies, projectiles)) {
+        j["enemies"] = enemiesJson(enemies);
+        j["projectiles"] = projectilesJson(projectiles);
+    }
     return j;
 }
 

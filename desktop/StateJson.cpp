@@ -26,6 +26,27 @@ nlohmann::ordered_json heroJson(const HeroState& hero) {
     return j;
 }
 
+nlohmann::ordered_json enemiesJson(const std::vector<EnemyState>& enemies) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const EnemyState& e : enemies) {
+        nlohmann::ordered_json j;
+        j["type"] = e.type;
+        j["x"] = e.x;
+        j["y"] = e.y;
+        j["tag"] = e.tag;
+        j["dead"] = e.dead;
+        j["facing"] = e.facing;
+        list.push_back(j);
+    }
+    return list;
+}
+
+nlohmann::ordered_json projectilesJson(const std::vector<ProjectileState>& projectiles) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ProjectileState& p : projectiles) list.push_back({{"x", p.x}, {"y", p.y}});
+    return list;
+}
+
 nlohmann::ordered_json stateJson(const HostState& state) {
     nlohmann::ordered_json j;
     j["frame"] = state.frame;
@@ -43,6 +64,26 @@ nlohmann::ordered_json stateJson(const HostState& state) {
         for (const auto& [code, left] : *state.dock) dock[std::to_string(code)] = left;
         j["dock"] = dock;
     }
+    if (state.result) {
+        j["result"] = {{"kind", state.result->won ? "win" : "gameover"},
+                       {"stars", state.result->stars},
+                       {"gold_won", state.result->goldWon}};
+    }
+    if (state.pause) j["pause"] = *state.pause;
+    if (state.traps) {
+        nlohmann::ordered_json traps = nlohmann::ordered_json::array();
+        for (const ObstacleState& t : *state.traps)
+            traps.push_back({{"kind", t.kind}, {"x", t.x}, {"y", t.y}, {"state", t.state}});
+        j["traps"] = traps;
+    }
+    if (state.devices) {
+        nlohmann::ordered_json devices = nlohmann::ordered_json::array();
+        for (const ObstacleState& d : *state.devices)
+            devices.push_back({{"kind", d.kind}, {"x", d.x}, {"y", d.y}, {d.kind == "door" ? "open" : "used", d.done}});
+        j["devices"] = devices;
+    }
+    if (state.enemies) j["enemies"] = enemiesJson(*state.enemies);
+    if (state.projectiles) j["projectiles"] = projectilesJson(*state.projectiles);
     if (state.terrain) j["terrain"] = {{"platforms", state.terrain->platforms}, {"claw", state.terrain->clawPhase}};
     if (state.includeSaved) {
         // The keys come sorted and unique from the map: appended straight to

@@ -7,6 +7,9 @@
 //    "hero": {"x", "y", "vx", "vy", "tag", "dead", "shielded", "can_take_icon", "stack", "scale_x"},
 //    "level": {"world", "level", "time_second", "used_actions", "limit_action", "limit_time"},
 //    "dock": {"20": 3, ...},
+//    "enemies": [{"type", "x", "y", "tag", "dead", "facing"}, ...],
+//    "projectiles": [{"x", "y"}, ...],
+//    "result": {"kind": "win", "stars": 3, "gold_won": 345}, "pause": false,
 //    "terrain": {"platforms": N, "claw": "none"},
 //    "saved": {"gold": 1000, ...},
 //    "render": {"draw_calls", "quads", "textures"}}
@@ -41,6 +44,12 @@ struct HostState {
     std::optional<HeroState> hero;
     std::optional<LevelFigures> level;
     std::optional<std::vector<std::pair<int, int>>> dock;
+    std::optional<ResultBoard> result;  // while the end-of-level board shows
+    std::optional<bool> pause;          // set while a level runs
+    std::optional<std::vector<ObstacleState>> traps;
+    std::optional<std::vector<ObstacleState>> devices;
+    std::optional<std::vector<EnemyState>> enemies;          // with the level
+    std::optional<std::vector<ProjectileState>> projectiles;
     std::optional<TerrainState> terrain;
     std::map<std::string, int> saved;
     bool includeSaved = true;  // the trace leaves it out
@@ -49,6 +58,8 @@ struct HostState {
 
 const char* outcomeName(LevelOutcome outcome);
 nlohmann::ordered_json heroJson(const HeroState& hero);
+nlohmann::ordered_json enemiesJson(const std::vector<EnemyState>& enemies);
+nlohmann::ordered_json projectilesJson(const std::vector<ProjectileState>& projectiles);
 nlohmann::ordered_json stateJson(const HostState& state);
 
 }  // namespace host

@@ -89,6 +89,27 @@ if us("BM_LoadTiledMapFresh"):
 if us("BM_LoadTiledMap") and us("BM_ReadLevelMap"):
     print(f"  the engine's TMX map, reload: {us('BM_LoadTiledMap'):.0f} us, "
           f"reloaded map read into LevelMap: {us('BM_ReadLevelMap'):.0f} us")
+for name, label in (("BM_DigFrames", "dig"), ("BM_DrillFrames", "drill"), ("BM_ClawFrames", "claw")):
+    b = run(name)
+    if b and "worst_frame_us" in b:
+        print(f"{label}: worst frame {b['worst_frame_us']:.0f} us (its update {b['its_update_us']:.0f} us, "
+              f"its step {b['its_step_us']:.0f} us), worst update {b['worst_update_us']:.0f} us, "
+              f"mean step {b['mean_step_us']:.0f} us; budget 16667 us: {verdict(b['worst_frame_us'], 16667)}")
+if us("BM_SdlContentUnclipped") and us("BM_SdlContentClipped"):
+    r = us("BM_SdlContentClipped") / us("BM_SdlContentUnclipped")
+    print(f"window clip pass / the same content unclipped: {r:.2f}  (clipped {us('BM_SdlContentClipped'):.0f} us, "
+          f"unclipped {us('BM_SdlContentUnclipped'):.0f} us; goal <= 2: {verdict(r, 2)})")
+startup = run("BM_StartupToMainMenu")
+if startup and "ratio" in startup:
+    over = startup["overrun_ms"]
+    print(f"start-up to the main menu / its written timers: {startup['ratio']:.4f}  (timers {startup['timers_ms'] / 1e3:.1f} s, "
+          f"beyond them {over:.1f} ms; goal < 50 ms: {verdict(over, 50)}; the frames that loaded atlases: "
+          f"{startup['atlas_ms']:.0f} ms of work)")
+    atlases = sorted((n for n in runs if n.startswith("BM_LoadListedAtlas/")), key=lambda n: int(n.split("/")[1]))
+    if atlases:
+        print("  each listed atlas alone: " + ", ".join(f"{runs[n].get('label', n)} {us(n) / 1e3:.2f} ms" for n in atlases))
+else:
+    print("start-up to the main menu: not measured")
 for family in ("BM_QueueQuads", "BM_SceneDraw", "BM_SdlQueueQuads"):
     rows = sorted((n for n in runs if n.startswith(family + "/")), key=lambda n: -int(n.split("/")[1]))
     if not rows:

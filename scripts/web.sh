@@ -7,12 +7,14 @@
 #   scripts/web.sh                 build (the dependencies once, then the game)
 #   scripts/web.sh --serve [PORT]  build, then serve build/web on 127.0.0.1
 #   scripts/web.sh --deps          build only the dependencies
+#   scripts/web.sh --test-tools    build, and install the browser tests' npm
+#                                  packages (tests/web) into build/web-deps/npm
 #
 # The libraries the game links are built from Debian's source packages at the
 # versions pinned below, once, into build/web-deps (kept between runs; delete
 # it to start over). The asset pack is the one a native build generates:
 # BRAMBLEWAY_ASSETS names its folder (default build/game/Resources, which is
-# built when missing). WEB_JOBS caps the parallel jobs (default: cores, at
+# brought up to date first). WEB_JOBS caps the parallel jobs (default: cores, at
 # most 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +28,7 @@ if [ "$JOBS" -gt 6 ]; then JOBS=6; fi
 serve=""
 port=8060
 deps_only=""
+test_tools=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve)
@@ -33,7 +36,8 @@ while [ $# -gt 0 ]; do
       if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port=$2; shift; fi
       ;;
     --deps) deps_only=1 ;;
-    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --test-tools) test_tools=1 ;;
+    -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -46,6 +50,7 @@ done
 SOURCES=(
   "zlib 1.2.13.dfsg"
   "libpng1.6 1.6.39"
+  "libjpeg-turbo 2.1.5"
   "pugixml 1.13"
   "box2d 2.4.1"
   "libplist 2.2.0"
@@ -118,7 +123,8 @@ fetch_source() {
 
 src_of() { echo "$DEPS/src/$1-$2"; }
 
-# emcmake with our toolchain; static libraries into $PREFIX.
+# emcmake with our toolchain; static libraries into $PREFIX (or, with
+# CMAKE_DEP_TARGET, only that target built and left in the build folder).
 cmake_dep() {
   local name=$1 src=$2
   shift 2
@@ -128,6 +134,10 @@ cmake_dep() {
     -DBRAMBLEWAY_WEB_DEPS="$PREFIX" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="$DEPS_FLAGS -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="$DEPS_FLAGS -DNDEBUG" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
+  if [ -n "${CMAKE_DEP_TARGET:-}" ]; then
+    cmake --build "$build" -j"$JOBS" --target "$CMAKE_DEP_TARGET" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
+    return
+  fi
   cmake --build "$build" -j"$JOBS" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
   cmake --install "$build" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
 }
@@ -139,11 +149,14 @@ archive_dep() {
   shift 3
   local build=$DEPS/build/$name
   rm -rf "$build" && mkdir -p "$build" "$PREFIX/lib"
-  local objects=() f
+  local objects=() commands=() f
   for f in "$@"; do
-    objects+=("$build/$(basename "${f%.*}").o")
-    echo "emcc $DEPS_FLAGS $flags -c $src/$f -o ${objects[-1]}"
-  done | xargs -P "$JOBS" -I{} sh -c '{}' >"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
+    objects+=("$build/$(echo "${f%.*}" | tr / _).o")
+    commands+=("emcc $DEPS_FLAGS $flags -c $src/$f -o ${objects[-1]}")
+  done
+  printf '%s\n' "${commands[@]}" | xargs -P "$JOBS" -I{} sh -c '{}' >"$build.log" 2>&1 ||
+    { tail -30 "$build.log"; return 1; }
+  rm -f "$PREFIX/lib/lib$name.a"
   emar rcs "$PREFIX/lib/lib$name.a" "${objects[@]}"
 }
 
@@ -166,6 +179,18 @@ dep_libpng1_6() {
     pngwtran.c pngwutil.c
   ln -sf libpng16.a "$PREFIX/lib/libpng.a"
   cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$PREFIX/include/"
+}
+
+# The library alone: its command-line programs would each be a wasm link.
+# The sizes of size_t and long are given: emscripten's type-size check
+# answers 7 for them.
+dep_libjpeg_turbo() {
+  local src build=$DEPS/build/libjpeg
+  src=$(src_of libjpeg-turbo 2.1.5)
+  CMAKE_DEP_TARGET=jpeg-static cmake_dep libjpeg "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+    -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
+  cp "$build/libjpeg.a" "$PREFIX/lib/"
+  cp "$build/jconfig.h" "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$PREFIX/include/"
 }
 
 dep_pugixml() {
@@ -198,40 +223,85 @@ EOF
 }
 
 dep_freetype() {
-  cmake_dep freetype "$(src_of freetype 2.12.1+dfsg)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_dep freetype "$(src_of freetype 2.12.1+dfsg)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+# SDL and its satellites: their sources compiled straight (as emscripten's
+# own SDL ports do), since their CMake checks would link a test program per
+# check with emcc, minutes on a small machine. SDL reads its settings for the
+# browser from its own SDL_config_emscripten.h.
+SDL_VERSION_FLAGS() { echo "-DBUILD_SDL -DSDL_BUILD_MAJOR_VERSION=$1 -DSDL_BUILD_MINOR_VERSION=$2 -DSDL_BUILD_MICRO_VERSION=$3"; }
+
 dep_libsdl2() {
-  cmake_dep sdl2 "$(src_of libsdl2 2.26.5+dfsg)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  local src
+  src=$(src_of libsdl2 2.26.5+dfsg)
+  local dirs="atomic audio audio/emscripten audio/dummy audio/disk cpuinfo dynapi events file
+    filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten libm loadso/dlopen locale
+    locale/emscripten misc misc/dummy power power/emscripten render render/opengles2 render/software
+    sensor sensor/dummy stdlib thread thread/generic timer timer/unix video video/emscripten
+    video/yuv2rgb"
+  local files=() d f
+  for f in "$src"/src/*.c; do files+=("src/${f##*/}"); done
+  for d in $dirs; do
+    for f in "$src/src/$d"/*.c; do [ -e "$f" ] && files+=("src/$d/${f##*/}"); done
+  done
+  archive_dep SDL2 "$src" "-I$src/include -w" "${files[@]}"
+  mkdir -p "$PREFIX/include/SDL2" && cp "$src"/include/*.h "$PREFIX/include/SDL2/"
 }
 
 dep_libsdl2_image() {
-  cmake_dep sdl2_image "$(src_of libsdl2-image 2.6.3+dfsg)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
-    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
-    -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
-    -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_JPG_SAVE=OFF
+  local src files=() f
+  src=$(src_of libsdl2-image 2.6.3+dfsg)
+  # Every format's file: the ones not asked for build as stubs IMG.c links to.
+  for f in "$src"/IMG*.c; do [ "${f##*/}" = IMG_WIC.c ] || files+=("${f##*/}"); done
+  archive_dep SDL2_image "$src" "-I$PREFIX/include/SDL2 -w $(SDL_VERSION_FLAGS 2 6 3) -DUSE_STBIMAGE \
+-DLOAD_PNG -DLOAD_JPG -DSDL_IMAGE_SAVE_PNG=1 -DSDL_IMAGE_SAVE_JPG=0" "${files[@]}"
+  cp "$src/SDL_image.h" "$PREFIX/include/SDL2/"
 }
 
 dep_libsdl2_mixer() {
-  cmake_dep sdl2_mixer "$(src_of libsdl2-mixer 2.6.2+dfsg)" -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
-    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
-    -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
+  local src files=() f
+  src=$(src_of libsdl2-mixer 2.6.2+dfsg)
+  for f in "$src"/src/*.c "$src"/src/codecs/*.c; do files+=("${f#"$src"/}"); done
+  archive_dep SDL2_mixer "$src" "-I$PREFIX/include/SDL2 -I$src/include -I$src/src -I$src/src/codecs -w \
+$(SDL_VERSION_FLAGS 2 6 2) -DMUSIC_WAV -DMUSIC_OGG -DOGG_USE_STB" "${files[@]}"
+  cp "$src/include/SDL_mixer.h" "$PREFIX/include/SDL2/"
 }
 
 dep_libsdl2_ttf() {
-  cmake_dep sdl2_ttf "$(src_of libsdl2-ttf 2.20.1+dfsg)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
-    -DSDL2TTF_HARFBUZZ=OFF
+  local src
+  src=$(src_of libsdl2-ttf 2.20.1+dfsg)
+  archive_dep SDL2_ttf "$src" "-I$PREFIX/include/SDL2 -I$PREFIX/include/freetype2 -w $(SDL_VERSION_FLAGS 2 20 1)" \
+    SDL_ttf.c
+  cp "$src/SDL_ttf.h" "$PREFIX/include/SDL2/"
+}
+
+# The CMake packages the game's build asks for, naming the archives by path.
+write_sdl_packages() {
+  local pkg lib deps
+  for entry in "SDL2 SDL2 " "SDL2_image SDL2_image SDL2::SDL2" "SDL2_mixer SDL2_mixer SDL2::SDL2" \
+    "SDL2_ttf SDL2_ttf SDL2::SDL2;$PREFIX/lib/libfreetype.a"; do
+    read -r pkg lib deps <<<"$entry"
+    mkdir -p "$PREFIX/lib/cmake/$pkg"
+    cat >"$PREFIX/lib/cmake/$pkg/${pkg}Config.cmake" <<EOF2
+# Written by scripts/web.sh: the static $lib built for the browser.
+if(NOT TARGET $pkg::$pkg)
+  add_library($pkg::$pkg STATIC IMPORTED)
+  set_target_properties($pkg::$pkg PROPERTIES
+    IMPORTED_LOCATION "$PREFIX/lib/lib$lib.a"
+    INTERFACE_INCLUDE_DIRECTORIES "$PREFIX/include/SDL2;$PREFIX/include"
+    INTERFACE_LINK_LIBRARIES "$deps")
+endif()
+EOF2
+  done
 }
 
 build_deps() {
   local key
   # The recipe: versions, flags, compiler and the build functions themselves.
   key=$( (printf '%s\n' "${SOURCES[@]}" "$DEPS_FLAGS" "$(emcc --version | head -1)"
-          declare -f cmake_dep archive_dep $(declare -F | awk '$3 ~ /^dep_/ {print $3}')) |
+          declare -f cmake_dep archive_dep write_sdl_packages SDL_VERSION_FLAGS $(declare -F | awk '$3 ~ /^dep_/ {print $3}')) |
         sha1sum | cut -c1-12)
   if [ -f "$DEPS/ready-$key" ]; then return; fi
   local t0 entry pkg upstream t
@@ -251,6 +321,7 @@ build_deps() {
     "dep_${pkg//[-.]/_}"
     log "built $pkg $upstream ($(elapsed "$t"))"
   done
+  write_sdl_packages
   touch "$DEPS/ready-$key"
   log "dependencies ready in $(elapsed "$t0")"
 }
@@ -298,6 +369,18 @@ log "brambleway.wasm $(kib "$wasm") ($(kib "$wasm_gz") gzipped), brambleway.js $
 log "asset pack brambleway.data $(kib "$data") ($(kib "$data_gz") gzipped)"
 printf '{"wasm": %d, "wasm_gzip": %d, "js_gzip": %d, "data": %d, "data_gzip": %d}\n' \
   "$wasm" "$wasm_gz" "$js_gz" "$data" "$data_gz" >"$OUT/sizes.json"
+
+# puppeteer-core (driving the installed chromium, never a downloaded one) and
+# pngjs, at the versions of tests/web/package-lock.json.
+if [ -n "$test_tools" ]; then
+  npm_dir=$DEPS/npm
+  if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules" ]; then
+    rm -rf "$npm_dir" && mkdir -p "$npm_dir"
+    cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
+    (cd "$npm_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    log "test tools installed in $npm_dir"
+  fi
+fi
 
 if [ -n "$serve" ]; then
   log "serving build/web at http://127.0.0.1:$port/ (Ctrl+C stops)"

@@ -77,10 +77,10 @@ void GunTrap::ActiveTrap() {
     m_worldLayer->addChild(ball, kZBall);
     m_balls.pushBack(ball);
 
-    engine::Node* trail = TrapArt::CreateEffect("GunTrap/particle_texture1.plist", true);
+    engine::Node* trail =
+        TrapArt::CreateTrail("GunTrap/particle_texture1.plist", true, kTrailAngle, along * kTrailGravity, kTrailLife);
     trail->setPosition(0, 0);
     trail->setRotation(-m_degree);
-    TrapArt::ShapeTrail(trail, kTrailAngle, along * kTrailGravity, kTrailLife);
     ball->addChild(trail);
 
     ball->runAction(engine::Sequence::create(engine::MoveBy::create(kFlightSeconds, along * -kFlightDistance),

@@ -22,8 +22,9 @@ engine::Sprite* FrameSprite(const std::string& frameName);
 engine::Node* CreateEffect(const std::string& file, bool removeWhenFinished);
 // Starts a kept effect again from its beginning.
 void RestartEffect(engine::Node* effect);
-// Sets a trail's emission angle (degrees), gravity (points per second
-// squared) and particle life (seconds).
-void ShapeTrail(engine::Node* effect, float angle, const engine::Vec2& gravity, float life);
+// A particle system of `file` with its emission angle (degrees), gravity
+// (points per second squared) and particle life (seconds) set as given.
+engine::Node* CreateTrail(const std::string& file, bool removeWhenFinished, float angle, const engine::Vec2& gravity,
+                          float life);
 
 }  // namespace TrapArt

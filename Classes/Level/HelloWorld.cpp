@@ -12,6 +12,7 @@
 #include "ActionIcon.h"
 #include "AudioManager.h"
 #include "BramblewayMap.h"
+#include "EnemyTypes.h"
 #include "GameDataLocal.h"
 #include "MainCharacter.h"
 #include "MyContactListener.h"
@@ -54,11 +55,11 @@ const WorldMusic kWorldMusic[] = {
 };
 
 // Where a level's enemy and obstacle type codes meet their classes. Each
-// enemy, trap and device class adds its row when it joins the game; until
-// then its objects are read and held but make nothing.
+// trap and device class adds its row when it joins the game; until then its
+// objects are read and held but make nothing.
 using EnemyMaker = std::function<void(HelloWorld& scene, const LevelEnemyInfo& info)>;
 using ObstacleMaker = std::function<void(HelloWorld& scene, const LevelObstacleInfo& info)>;
-struct EnemyKind {
+struct EnemyRow {
     int type;
     EnemyMaker make;
 };
@@ -66,8 +67,19 @@ struct ObstacleKind {
     int type;
     ObstacleMaker make;
 };
-const std::vector<EnemyKind>& enemyKinds() {
-    static const std::vector<EnemyKind> kinds = {};
+template <class Kind>
+void makeEnemy(HelloWorld& scene, const LevelEnemyInfo& info) {
+    scene.CreateEnemy(Kind::create(), info);
+}
+const std::vector<EnemyRow>& enemyKinds() {
+    static const std::vector<EnemyRow> kinds = {
+        {GhostWolf::kType, makeEnemy<GhostWolf>},     {WarriorsGhost::kType, makeEnemy<WarriorsGhost>},
+        {WitchGhost::kType, makeEnemy<WitchGhost>},   {WolfMummy::kType, makeEnemy<WolfMummy>},
+        {Mummy::kType, makeEnemy<Mummy>},             {Archer::kType, makeEnemy<Archer>},
+        {DemonKnight::kType, makeEnemy<DemonKnight>}, {DemonArcher::kType, makeEnemy<DemonArcher>},
+        {DemonKnightFast::kType, makeEnemy<DemonKnightFast>}, {Tiny::kType, makeEnemy<Tiny>},
+        {TinyArcher::kType, makeEnemy<TinyArcher>},   {TinyFast::kType, makeEnemy<TinyFast>},
+    };
     return kinds;
 }
 const std::vector<ObstacleKind>& obstacleKinds() {
@@ -87,8 +99,6 @@ const std::vector<ObstacleKind>& obstacleKinds() {
     };
     return kinds;
 }
-constexpr int kFirstEnemyType = 1;
-constexpr int kLastEnemyType = 12;
 bool isObstacleType(int type) { return type <= -100 && type >= -700 && type % 100 == 0; }
 
 // A sprite of the frame, or an empty sprite standing in for missing art (the
@@ -398,16 +408,10 @@ void HelloWorld::CreateObstacles() {
 }
 
 void HelloWorld::CreateEnemies() {
+    // A type code outside the table makes nothing.
     for (const LevelEnemyInfo& info : m_enemyPoints) {
-        bool made = false;
-        for (const EnemyKind& kind : enemyKinds()) {
-            if (kind.type != info.type) continue;
-            kind.make(*this, info);
-            made = true;
-        }
-        if (!made && info.type >= kFirstEnemyType && info.type <= kLastEnemyType) {
-            engine::log("HelloWorld: enemy type %d at (%d, %d) is not part of this build yet", info.type, info.x,
-                        info.y);
+        for (const EnemyRow& kind : enemyKinds()) {
+            if (kind.type == info.type) kind.make(*this, info);
         }
     }
 }

@@ -56,6 +56,7 @@ class Touch;
 
 class ActionIcon;
 class CheckPoint;
+class Enemy;
 class MainCharacter;
 class MyContactListener;
 class Platform;
@@ -124,6 +125,14 @@ public:
     // Whether a point of the world layer lies on the map.
     bool IsOnMap(const engine::Vec2& point) const;
     void CreateEnemies();
+    // One enemy from an "EnemyPoint" object, in the creation order of the
+    // enemies (HelloWorldEnemies.cpp): picture, Create, the scene's child,
+    // stand-by animation, first velocity, type and limits, update, the list.
+    // An enemy whose picture frame is missing is left out with a log line.
+    void CreateEnemy(Enemy* enemy, const LevelEnemyInfo& info);
+    // Logs one line for each problem of a map's enemy object (no or crossed
+    // limits, off the map, inside a piece, nothing under it); it is made anyway.
+    void CheckEnemyPlacement(const Enemy& enemy, const LevelEnemyInfo& info) const;
     // Runs 0.7 s after the hero first stands on a falling platform: releases
     // the first record that is dropped but not yet released.
     void DropMovingPlat();
@@ -270,6 +279,8 @@ public:
     engine::Vec2 m_endPoint;     // the goal (X0 included)
     std::vector<LevelEnemyInfo> m_enemyPoints;      // held until the enemies are made
     std::vector<LevelObstacleInfo> m_obstaclePoints;
+    int m_teleportSymbol = 0;            // the last teleport "Symbol" read
+    std::vector<float> m_doorPositions;  // every door's x (X0 included), in map order
     int m_extendWidth = 0;
     int m_extendHeight = 0;
     int m_startPosition = 0;

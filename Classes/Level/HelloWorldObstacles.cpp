@@ -3,6 +3,8 @@
 // and what else it reads. A map value that cannot work (a symbol with no
 // portals, a zone without width, a door or portal off the map, a barrel
 // angle that is no finite number) is logged; the level builds and plays on.
+// Each trap's or device's own (invisible) node stands at its object's
+// position, which is where the host's JSON state reports it.
 #include <cmath>
 
 #include "DoorTrigger.h"
@@ -34,6 +36,7 @@ bool HelloWorld::IsOnMap(const Vec2& point) const {
 
 void HelloWorld::CreateMine(int x, int y) {
     Mine* mine = Mine::create(m_worldLayer, static_cast<float>(x), static_cast<float>(y));
+    mine->setPosition(static_cast<float>(x), static_cast<float>(y));
     m_worldLayer->addChild(mine, kZTrap);
     mine->MineStandByAnimation();
     mine->setHero(m_hero);
@@ -43,6 +46,7 @@ void HelloWorld::CreateMine(int x, int y) {
 
 void HelloWorld::CreateHeavyTrap(int x, int y) {
     HeavyTrap* trap = HeavyTrap::create(m_worldLayer, static_cast<float>(x), static_cast<float>(y));
+    trap->setPosition(static_cast<float>(x), static_cast<float>(y));
     m_worldLayer->addChild(trap, kZTrap);
     trap->setHero(m_hero);
 }
@@ -67,6 +71,7 @@ void HelloWorld::CreateGunTrap(int x, int y, float degree) {
         degree = std::fmod(degree, kFullTurn);
     }
     GunTrap* gun = GunTrap::create(m_worldLayer, static_cast<float>(x), static_cast<float>(y), degree);
+    gun->setPosition(static_cast<float>(x), static_cast<float>(y));
     m_worldLayer->addChild(gun, kZTrap);
     gun->setHero(m_hero);
     gun->setPlatforms(&m_platforms);
@@ -75,20 +80,24 @@ void HelloWorld::CreateGunTrap(int x, int y, float degree) {
 void HelloWorld::CreateSpearTrap(int x, int y, float width) {
     if (!(width > 0)) engine::log("HelloWorld: spear zone at (%d, %d) has no width (%g): it holds no one", x, y, width);
     SpearTrap* trap = SpearTrap::create(m_hero, Vec2(static_cast<float>(x), static_cast<float>(y)), width);
+    trap->setPosition(static_cast<float>(x), static_cast<float>(y));
     m_worldLayer->addChild(trap, kZSpear);
 }
 
 void HelloWorld::CreateDoorTrigger(int x, int y, float doorX, float doorY) {
+    m_doorPositions.push_back(doorX);
     if (!IsOnMap(Vec2(doorX, kDesignHeight - doorY)))
         engine::log("HelloWorld: the door of the switch at (%d, %d) stands off the map at (%g, %g)", x, y, doorX,
                     kDesignHeight - doorY);
     DoorTrigger* trigger = DoorTrigger::create(m_worldLayer, static_cast<float>(x), static_cast<float>(y), doorX,
                                                doorY, m_world, m_heroBody);
+    trigger->setPosition(static_cast<float>(x), static_cast<float>(y));
     m_worldLayer->addChild(trigger, kZTrap);
     trigger->setHero(m_hero);
 }
 
 void HelloWorld::CreateTeleport(int x, int y, float x2, float y2, int symbol) {
+    m_teleportSymbol = symbol;
     if (symbol != 1 && symbol != 2)
         engine::log("HelloWorld: teleport at (%d, %d) has Symbol %d (1 or 2 make portals): no portals", x, y, symbol);
     else if (!IsOnMap(Vec2(x2, kDesignHeight - y2)))
@@ -96,6 +105,7 @@ void HelloWorld::CreateTeleport(int x, int y, float x2, float y2, int symbol) {
                     x2, kDesignHeight - y2);
     Teleport* teleport = Teleport::create(m_worldLayer, static_cast<float>(x), static_cast<float>(y), x2, y2, symbol,
                                           m_heroBody);
+    teleport->setPosition(static_cast<float>(x), static_cast<float>(y));
     m_worldLayer->addChild(teleport, kZTrap);
     teleport->setHero(m_hero);
 }

@@ -42,6 +42,28 @@ struct HeroState {
     float scaleX = 1;        // negative when facing left
 };
 
+// A trap or device of the running level, at its map point.
+struct ObstacleState {
+    std::string kind;   // traps: "mine", "heavy", "poison", "gun", "spear"; devices: "teleport", "door"
+    float x = 0, y = 0;  // map points: the object's position (a teleport's first portal, a door's switch)
+    std::string state;  // traps: "armed", "spraying" (poison), "exploded" (mine), "killed" (has killed the hero)
+    bool done = false;  // devices: the teleport is used, the door is open
+};
+
+// One enemy of the running level, in list order.
+struct EnemyState {
+    int type = 0;          // the map's type code
+    float x = 0, y = 0;    // its picture, map points (bottom-up, no centring offset)
+    int tag = 0;           // 5 standing, 6 walking, 11 attacking
+    bool dead = false;     // killed by the hero (its picture stays)
+    int facing = 1;        // 1 right, -1 left
+};
+
+// One projectile in flight, map points.
+struct ProjectileState {
+    float x = 0, y = 0;
+};
+
 // What cuts and claws changed: the number of terrain pieces (dig and drill
 // split them) and where a claw is ("none", "probing", "wind-up", "flying",
 // "reeling", "hauling", "pulling back", "finishing").
@@ -51,6 +73,13 @@ struct TerrainState {
 };
 
 enum class LevelOutcome { Running, Won, Lost };
+
+// The end-of-level board over the running level.
+struct ResultBoard {
+    bool won = false;  // the win board; else the game-over board
+    int stars = 0;     // 0 on the game-over board
+    int goldWon = 0;
+};
 
 struct LevelHooks {
     // A new level-play scene for the map at `mapPath` (a resource name or a
@@ -62,6 +91,8 @@ struct LevelHooks {
     // The outcome of the running level; false when no level runs.
     std::function<bool(LevelOutcome& outcome)> outcome;
     std::function<bool(HeroState& hero)> heroState;
+    // The enemies and every shooter's projectiles in flight.
+    std::function<bool(std::vector<EnemyState>& enemies, std::vector<ProjectileState>& projectiles)> cast;
     std::function<bool(TerrainState& terrain)> terrain;
     // Action code -> icons left in the dock, in dock order.
     std::function<bool(std::vector<std::pair<int, int>>& dock)> dock;
@@ -74,6 +105,12 @@ struct LevelHooks {
     // own bottom-up pixels, the same on every screen shape) plus this are
     // world-layer points. Absent: the two are the same.
     std::function<bool(engine::Vec2& origin)> mapOrigin;
+    // The end-of-level board over the running level; false while none shows.
+    std::function<bool(ResultBoard& board)> resultBoard;
+    // Whether the pause board shows over the running level.
+    std::function<bool()> pauseShown;
+    // The traps and the devices of the running level, in map order.
+    std::function<bool(std::vector<ObstacleState>& traps, std::vector<ObstacleState>& devices)> obstacles;
 };
 
 // The one registry of the process.

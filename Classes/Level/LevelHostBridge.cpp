@@ -8,11 +8,22 @@
 #include <string>
 
 #include "ActionIcon.h"
+#include "DoorTrigger.h"
+#include "Enemy.h"
+#include "ShooterEnemy.h"
 #include "GameDataLocal.h"
+#include "GunTrap.h"
+#include "HeavyTrap.h"
 #include "HelloWorld.h"
 #include "LevelFiles.h"
-#include "MainCharacter.h"
 #include "LevelHooks.h"
+#include "MainCharacter.h"
+#include "Mine.h"
+#include "PauseScene.h"
+#include "PoisonTrap.h"
+#include "ResultScene.h"
+#include "SpearTrap.h"
+#include "Teleport.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -96,6 +107,26 @@ bool heroState(host::HeroState& state) {
     return true;
 }
 
+bool cast(std::vector<host::EnemyState>& enemies, std::vector<host::ProjectileState>& projectiles) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    enemies.clear();
+    projectiles.clear();
+    for (size_t i = 1; i < level->m_enemies.size(); ++i) {
+        const auto* enemy = dynamic_cast<const Enemy*>(level->m_enemies.at(i));
+        if (!enemy || !enemy->picture) continue;
+        enemies.push_back({enemy->typeCode, enemy->picture->getPositionX() - level->m_X0, enemy->picture->getPositionY(),
+                           enemy->picture->getTag(), enemy->killed, enemy->FacesRight() ? 1 : -1});
+        if (const auto* shooter = dynamic_cast<const ShooterEnemy*>(enemy)) {
+            for (size_t p = 1; p < shooter->projectiles.size(); ++p) {
+                const engine::Node* projectile = shooter->projectiles.at(p);
+                projectiles.push_back({projectile->getPositionX() - level->m_X0, projectile->getPositionY()});
+            }
+        }
+    }
+    return true;
+}
+
 bool terrain(host::TerrainState& state) {
     HelloWorld* level = runningLevel();
     if (!level) return false;
@@ -129,6 +160,31 @@ engine::Node* startButton() {
     return level ? level->m_startButton : nullptr;
 }
 
+// The board the level shows at z-order and tag 2000, of class T (in the
+// scene node the pause button brings it in, or bare).
+template <class T>
+T* overlay(HelloWorld* level) {
+    if (!level) return nullptr;
+    engine::Node* node = level->getChildByTag(HelloWorld::kTagOverlay);
+    if (!node) return nullptr;
+    if (auto* board = dynamic_cast<T*>(node)) return board;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* board = dynamic_cast<T*>(child)) return board;
+    }
+    return nullptr;
+}
+
+bool resultBoard(host::ResultBoard& board) {
+    ResultScene* result = overlay<ResultScene>(runningLevel());
+    if (!result || result->getKind() == ResultScene::Kind::None) return false;
+    board.won = result->getKind() == ResultScene::Kind::Win;
+    board.stars = result->getStarCount();
+    board.goldWon = result->getGoldWon();
+    return true;
+}
+
+bool pauseShown() { return overlay<PauseScene>(runningLevel()) != nullptr; }
+
 engine::Node* worldLayer() {
     HelloWorld* level = runningLevel();
     return level ? level->getWorldLayer() : nullptr;
@@ -138,6 +194,47 @@ bool mapOrigin(engine::Vec2& origin) {
     HelloWorld* level = runningLevel();
     if (!level) return false;
     origin = engine::Vec2(level->m_X0, 0);
+    return true;
+}
+
+// What the JSON state shows of each trap and device.
+bool obstacles(std::vector<host::ObstacleState>& traps, std::vector<host::ObstacleState>& devices) {
+    HelloWorld* level = runningLevel();
+    if (!level || !level->getWorldLayer()) return false;
+    traps.clear();
+    devices.clear();
+    for (engine::Node* child : level->getWorldLayer()->getChildren()) {
+        host::ObstacleState o;
+        o.x = child->getPositionX() - level->m_X0;
+        o.y = child->getPositionY();
+        o.state = "armed";
+        if (auto* mine = dynamic_cast<Mine*>(child)) {
+            o.kind = "mine";
+            if (mine->HasExploded()) o.state = "exploded";
+        } else if (auto* heavy = dynamic_cast<HeavyTrap*>(child)) {
+            o.kind = "heavy";
+            if (heavy->HasKilled()) o.state = "killed";
+        } else if (auto* poison = dynamic_cast<PoisonTrap*>(child)) {
+            o.kind = "poison";
+            if (poison->IsSpraying()) o.state = "spraying";
+            if (poison->HasKilled()) o.state = "killed";
+        } else if (auto* gun = dynamic_cast<GunTrap*>(child)) {
+            o.kind = "gun";
+            if (gun->HasKilled()) o.state = "killed";
+        } else if (auto* spear = dynamic_cast<SpearTrap*>(child)) {
+            o.kind = "spear";
+            if (spear->HasKilled()) o.state = "killed";
+        } else if (auto* teleport = dynamic_cast<Teleport*>(child)) {
+            o.kind = "teleport";
+            o.done = teleport->IsUsed();
+        } else if (auto* door = dynamic_cast<DoorTrigger*>(child)) {
+            o.kind = "door";
+            o.done = door->IsOpen();
+        } else {
+            continue;
+        }
+        (o.kind == "teleport" || o.kind == "door" ? devices : traps).push_back(o);
+    }
     return true;
 }
 
@@ -151,8 +248,12 @@ void InstallLevelHostHooks() {
     hooks.heroState = heroState;
     hooks.terrain = terrain;
     hooks.dock = dock;
+    hooks.cast = cast;
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;
+    hooks.resultBoard = resultBoard;
+    hooks.pauseShown = pauseShown;
     hooks.mapOrigin = mapOrigin;
+    hooks.obstacles = obstacles;
 }

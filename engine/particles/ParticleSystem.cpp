@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -26,13 +27,21 @@ ParticleColor spreadColour(const ParticleColor& base, const ParticleColor& varia
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    ParticleConfig config;
+    // Each file is read (and a bad one reported) once per resource root; a
+    // burst made many times a level costs no parsing after the first.
+    static std::unordered_map<std::string, ParticleConfig> readFiles;
+    FileUtils* files = FileUtils::getInstance();
+    const std::string key = files->getResourceRoot() + "\n" + plistFile;
+    auto known = readFiles.find(key);
+    if (known == readFiles.end()) {
+        const ValueMap map = files->getValueMapFromFile(plistFile);
+        known = readFiles.emplace(key, ParticleConfig::fromValueMap(map, plistFile)).first;
+    }
+    ParticleConfig config = known->second;
     Texture2D* texture = nullptr;
-    const ValueMap map = FileUtils::getInstance()->getValueMapFromFile(plistFile);
-    config = ParticleConfig::fromValueMap(map, plistFile);
     if (config.valid) {
         texture = ParticleConfig::loadTexture(config, plistFile);
-        if (!texture) config.valid = false;
+        if (!texture) config.valid = known->second.valid = false;
     }
     ParticleSystem* system = createWithConfig(config, texture);
     if (system) system->_fileName = plistFile;

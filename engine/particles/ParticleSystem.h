@@ -48,7 +48,9 @@ public:
     enum class PositionType { Free = 0, Relative = 1, Grouped = 2 };
 
     // From a particle file; a missing or refused file gives an empty system
-    // that draws nothing (logged), never null.
+    // that draws nothing (logged), never null. A file is read once per
+    // resource root and run: later systems of it reuse its settings (its
+    // texture comes from the texture cache), and a bad file is reported once.
     static ParticleSystem* create(const std::string& plistFile);
     // From settings and a texture (null: nothing is drawn).
     static ParticleSystem* createWithConfig(const ParticleConfig& config, Texture2D* texture);

@@ -14,6 +14,10 @@
 
 #include "engine/base/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace engine {
@@ -57,6 +61,7 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // The full path of an executable program: as given when it holds a slash,
 // else the first match on PATH; "" when there is none.
 std::string findProgram(const std::string& program) {
@@ -104,6 +109,7 @@ bool spawnDetached(const std::string& path, const std::string& argument) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace
 
@@ -152,6 +158,10 @@ bool DesktopHostServices::openURL(const std::string& url) {
             printable(url).c_str());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the page opens the checked address in a new tab.
+    return EM_ASM_INT({ return window.open(UTF8ToString($0), "_blank", "noopener") !== undefined; }, url.c_str()) != 0;
+#else
     const std::string program = findProgram(_opener);
     if (program.empty()) {
         log("HostServices: no opener program \"%s\" to open %s", printable(_opener).c_str(), url.c_str());
@@ -162,6 +172,7 @@ bool DesktopHostServices::openURL(const std::string& url) {
         return false;
     }
     return true;
+#endif
 }
 
 std::string DesktopHostServices::getAnalyticsFilePath() const {

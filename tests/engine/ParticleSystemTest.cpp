@@ -304,6 +304,24 @@ TEST_F(ParticleSystemTest, ABrokenOrHostileFileLogsAndGivesASystemThatDrawsNothi
     }
 }
 
+TEST_F(ParticleSystemTest, AFileIsReadOnceSoABadOneIsReportedOnceHoweverManySystemsUseIt) {
+    testsupport::LogCapture log;
+    for (int i = 0; i < 5; ++i) {
+        ParticleSystem* system = ParticleSystem::create("fx/never-written.plist");
+        EXPECT_FALSE(system->getConfig().valid);
+    }
+    EXPECT_EQ(log.count("never-written.plist holds no particle settings"), 1);
+
+    write("fx/good.plist", plist(integer("maxParticles", 5) + real("particleLifespan", 1) +
+                                 text("textureFileName", "dot.png")));
+    writeBytes("fx/dot.png", pngBytes(2, 2));
+    ParticleSystem* first = ParticleSystem::create("fx/good.plist");
+    fs::remove(_root / "fx/good.plist");
+    ParticleSystem* second = ParticleSystem::create("fx/good.plist");
+    EXPECT_TRUE(second->getConfig().valid) << "the settings read the first time";
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+}
+
 // ---- emission, life and the two emitter modes
 
 TEST_F(ParticleSystemTest, ParticlesAreEmittedAtMaxParticlesOverLifeASecondUpToTheMaximum) {

@@ -6,6 +6,8 @@
 
 #include "DoorTrigger.h"
 #include "GunTrap.h"
+#include "LevelHooks.h"
+#include "LevelHostBridge.h"
 #include "SpearTrap.h"
 #include "Teleport.h"
 #include "engine/skeletal/Armature.h"
@@ -126,6 +128,39 @@ TEST_F(Devices, TheSwitchOpensTheDoorAtOnceAndForGood) {
     // Off the wall and back to the right, through the open door and over the switch again.
     ASSERT_TRUE(stepUntil([&] { return heroX() > 900; }, 25 * kFramesPerSecond));
     EXPECT_EQ(soundsPlayed("Sound/cua_mo_sau_khi_bat_cong_tac.ogg"), 1);
+}
+
+// ---------------------------------------------------------------- the host's view
+
+TEST_F(Devices, TheHostSeesEachTrapAndDeviceAtItsMapPointWithItsState) {
+    InstallLevelHostHooks();
+    auto obstacles = [](std::vector<host::ObstacleState>& traps, std::vector<host::ObstacleState>& devices) {
+        return host::levelHooks().obstacles(traps, devices);
+    };
+    std::vector<host::ObstacleState> traps, devices;
+    useWindow(2732, 1536);  // X0 = 342: map points leave it out
+    ASSERT_TRUE(playTraps("teleport.tmx"));
+    ASSERT_TRUE(obstacles(traps, devices));
+    EXPECT_TRUE(traps.empty());
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].kind, "teleport");
+    EXPECT_EQ(devices[0].x, 700);
+    EXPECT_EQ(devices[0].y, 232);
+    EXPECT_FALSE(devices[0].done);
+    ASSERT_TRUE(stepUntil([&] { return find<Teleport>()->IsUsed(); }, 8 * kFramesPerSecond));
+    ASSERT_TRUE(obstacles(traps, devices));
+    EXPECT_TRUE(devices[0].done);
+
+    ASSERT_TRUE(playTraps("mine.tmx"));
+    ASSERT_TRUE(obstacles(traps, devices));
+    ASSERT_EQ(traps.size(), 1u);
+    EXPECT_EQ(traps[0].kind, "mine");
+    EXPECT_EQ(traps[0].x, 600);
+    EXPECT_EQ(traps[0].state, "armed");
+    ASSERT_TRUE(stepUntil([&] { return hero()->isDead; }, 6 * kFramesPerSecond));
+    ASSERT_TRUE(obstacles(traps, devices));
+    EXPECT_EQ(traps[0].state, "exploded");
+    host::levelHooks() = host::LevelHooks{};
 }
 
 // ---------------------------------------------------------------- a hostile map

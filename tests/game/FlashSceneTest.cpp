@@ -8,6 +8,8 @@
 #include "AppDelegate.h"
 #include "LaunchSandbox.h"
 #include "LoadingScene1.h"
+#include "engine/scene/TransitionScene.h"
+#include "support/EngineTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -109,13 +111,17 @@ TEST(Splash, HandsOverOnce3Point5SecondsAfterLaunchUnderAOneSecondFade) {
 
 TEST(Splash, HandsOverToTheLoadingScreenByDefault) {
     LaunchSandbox sandbox;
+    // The splash's fixture holds no atlases: the loading screen's art is missing.
+    testsupport::LogCapture log;
     AppDelegate app;
     app.applicationDidFinishLaunching();
-    LaunchSandbox::stepFrames(35 * kFps / 10 + kFps + 2);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<LoadingScene1*>(scene->getChildren().at(0)), nullptr);
+    LaunchSandbox::stepFrames(35 * kFps / 10 + 2);
+    auto* fade = dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    engine::Scene* next = fade->getInScene();
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<LoadingScene1*>(next->getChildren().at(0)), nullptr);
 }
 
 TEST(Splash, StillHandsOverWhenItsPicturesAreMissing) {

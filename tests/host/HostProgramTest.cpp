@@ -95,13 +95,14 @@ protected:
 
 }  // namespace
 
-TEST_F(HostProgram, AHeadlessRunOf240FramesReportsTheSplash) {
-    Outcome o = run(headless({"--frames", "240", "--json"}));
+TEST_F(HostProgram, AHeadlessRunOf180FramesReportsTheSplash) {
+    // The splash hands over after 3.5 s (210 frames).
+    Outcome o = run(headless({"--frames", "180", "--json"}));
     ASSERT_EQ(o.status, 0) << o.err;
     std::vector<nlohmann::json> lines = jsonLines(o.out);
     ASSERT_EQ(lines.size(), 1u) << o.out;
     const nlohmann::json& state = lines[0];
-    EXPECT_EQ(state["frame"], 240);
+    EXPECT_EQ(state["frame"], 180);
     EXPECT_EQ(state["scene"], "FlashScene");
     EXPECT_TRUE(state.contains("saved"));
     EXPECT_FALSE(state.contains("hero"));     // no level runs
@@ -263,6 +264,10 @@ TEST_F(HostProgram, ReadingADamagedSaveChangesNoFile) {
     const std::string gold = run({"save", "--save-dir", d, "get", "gold"}).out;
     EXPECT_TRUE(gold == "1234\n" || gold == "1500\n") << gold;
     EXPECT_EQ(snapshot(), before);
+    // And the game starts on it, reading the same.
+    Outcome o = run(headless({"--frames", "5", "--json"}));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(std::to_string(jsonLines(o.out).at(0)["saved"]["gold"].get<int>()) + "\n", gold);
 }
 
 // Under the sanitizers an overflow or a leak ends the program with an error.
@@ -297,4 +302,23 @@ TEST_F(HostProgram, AHeadlessScreenshotIsAPngOfTheWindowSize) {
     auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
     EXPECT_EQ(be32(16), 160);
     EXPECT_EQ(be32(20), 120);
+}
+
+TEST_F(HostProgram, TheStateShowsThePauseBoardAndTheEndBoardOfALevel) {
+    // Paused by its pause button, found by its frame name.
+    Outcome paused = run(headless({"--level", "World/World_1/level_1_1.tmx", "--frames", "120", "--json", "--script",
+                                   script("at 10 tap-start\nat 60 tap-node UI_Pause.png\n").string()}));
+    ASSERT_EQ(paused.status, 0) << paused.err;
+    nlohmann::json state = jsonLines(paused.out).back();
+    EXPECT_EQ(state["pause"], true);
+    EXPECT_FALSE(state.contains("result"));
+
+    // Left alone, the hero of level 1-1 falls to his death: the game-over board.
+    Outcome lost = run(headless({"--level", "World/World_1/level_1_1.tmx", "--json", "--script",
+                                 script("at 10 tap-start\nexpect lost\n").string()}));
+    ASSERT_EQ(lost.status, 0) << lost.err;
+    state = jsonLines(lost.out).back();
+    EXPECT_EQ(state["pause"], false);
+    ASSERT_TRUE(state.contains("result")) << state.dump();
+    EXPECT_EQ(state["result"], (nlohmann::json{{"kind", "gameover"}, {"stars", 0}, {"gold_won", 0}}));
 }

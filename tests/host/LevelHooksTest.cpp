@@ -299,3 +299,22 @@ TEST_F(LevelHooksTest, PlacingAnIconTheDockDoesNotHaveNamesTheLine) {
     EXPECT_NE(errors.find("line 2"), std::string::npos) << errors;
     EXPECT_NE(errors.find("110"), std::string::npos) << errors;
 }
+
+TEST_F(LevelHooksTest, TheJsonStateListsTrapsWithTheirStateAndDevicesWithWhetherTheyAreSpent) {
+    host::levelHooks().obstacles = [](std::vector<host::ObstacleState>& traps,
+                                      std::vector<host::ObstacleState>& devices) {
+        if (!runningLevel()) return false;
+        traps = {{"mine", 600, 230, "exploded", false}, {"gun", 1200, 270, "armed", false}};
+        devices = {{"teleport", 700, 232, "armed", true}, {"door", 150, 200, "armed", false}};
+        return true;
+    };
+    std::vector<nlohmann::json> lines;
+    std::string errors;
+    ASSERT_EQ(run("", lines, errors, 3), 0) << errors;
+    const nlohmann::json& last = lines.back();
+    EXPECT_EQ(last["traps"], nlohmann::json::parse(R"([{"kind": "mine", "x": 600.0, "y": 230.0, "state": "exploded"},
+                                                       {"kind": "gun", "x": 1200.0, "y": 270.0, "state": "armed"}])"));
+    EXPECT_EQ(last["devices"], nlohmann::json::parse(R"([{"kind": "teleport", "x": 700.0, "y": 232.0, "used": true},
+                                                         {"kind": "door", "x": 150.0, "y": 200.0, "open": false}])"));
+    EXPECT_FALSE(lines.front().contains("traps")) << "the trace lines leave them out";
+}

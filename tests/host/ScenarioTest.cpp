@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 using host::Expectation;
 using host::parseScenario;
 using host::ScenarioOp;
@@ -115,4 +120,73 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"expect", 1, "expect won|lost|running"},
                     BadLine{"expect victory", 1, "'victory'"},
                     BadLine{"expect won\nat 5 dump", 2, "nothing may follow"},
-                    BadLine{"expect won\nexpect lost", 2, "nothing may follow"}));
+                    BadLine{"expect won\nexpect lost", 2, "nothing may follow"},
+                    BadLine{"from-scene", 1, "from-scene NAME"},
+                    BadLine{"at 1 tap-node box.png 0", 1, "bad N '0'"},
+                    BadLine{"at 1 tap-node box.png 2 3", 1, "tap-node NAME [N]"},
+                    BadLine{"at 1 dump\ninclude", 2, "include FILE"},
+                    BadLine{"at 1 dump\ninclude missing.scenario", 2, "cannot read 'missing.scenario'"}));
+
+// The files an include may read, by name.
+host::ScenarioIncludeReader files(std::map<std::string, std::string> texts) {
+    return [texts](const std::string& name, std::string& out) {
+        auto it = texts.find(name);
+        if (it == texts.end()) return false;
+        out = it->second;
+        return true;
+    };
+}
+
+TEST(Scenario, TapNodeMayNameWhichOfSeveralPicturesItTaps) {
+    host::ScenarioParseResult r = parseScenario("at 1 tap-node box.png\nat 2 tap-node box.png 5\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.scenario.commands[0].nth, 0) << "the one on top";
+    EXPECT_EQ(r.scenario.commands[1].nth, 5);
+    EXPECT_EQ(r.scenario.commands[1].text, "box.png");
+}
+
+TEST(Scenario, FromSceneLinesStartSegmentsWhoseFramesCountAfresh) {
+    host::ScenarioParseResult r = parseScenario(
+        "at 50 tap 1 2\n"
+        "from-scene MainScene\n"
+        "at 30 tap-node Play.png\n"
+        "at 5 dump\n"
+        "from-scene BramblewayMap\n"
+        "at 1 dump\n"
+        "expect running\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.scenario.segmentScenes, (std::vector<std::string>{"", "MainScene", "BramblewayMap"}));
+    std::vector<std::pair<int, long>> order;
+    for (const auto& c : r.scenario.commands) order.push_back({c.segment, c.frame});
+    EXPECT_EQ(order, (std::vector<std::pair<int, long>>{{0, 50}, {1, 5}, {1, 30}, {2, 1}}));
+    EXPECT_EQ(r.scenario.lastActiveFrame(), 51) << "only the first segment's frames are known before the run";
+}
+
+TEST(Scenario, AnIncludedFileJoinsInPlaceWithoutItsExpectation) {
+    host::ScenarioParseResult r = parseScenario("from-scene HelloWorld\n"
+                                                "include level.scenario\n"
+                                                "at 900 dump\n"
+                                                "expect lost\n",
+                                                files({{"level.scenario", "at 10 tap-start\nat 30 place 20 1 2\nexpect won\n"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.scenario.commands.size(), 3u);
+    EXPECT_EQ(r.scenario.commands[0].op, ScenarioOp::TapStart);
+    EXPECT_EQ(r.scenario.commands[0].segment, 1) << "the includer's segment";
+    EXPECT_EQ(r.scenario.commands[0].line, 2) << "named by the include line";
+    EXPECT_EQ(r.scenario.expect, Expectation::Lost);
+    EXPECT_EQ(r.scenario.expectLine, 4);
+}
+
+TEST(Scenario, ABadLineOfAnIncludedFileIsReportedAtTheIncludeWithItsOwnNumber) {
+    host::ScenarioParseResult r =
+        parseScenario("at 1 dump\ninclude level.scenario\n", files({{"level.scenario", "at 1 dump\nat 2 fly\n"}}));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.errorLine, 2);
+    EXPECT_NE(r.error.find("level.scenario line 2: unknown command 'fly'"), std::string::npos) << r.error;
+}
+
+TEST(Scenario, AFileThatIncludesItselfStopsAtTheDepthLimit) {
+    host::ScenarioParseResult r = parseScenario("include loop.scenario\n", files({{"loop.scenario", "include loop.scenario\n"}}));
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("nested more than"), std::string::npos) << r.error;
+}

@@ -125,7 +125,8 @@ private:
     // Expands "Walk%d.png" over from..to, and a name of several %d over its
     // "ranges" (one [from, to] per %d); a name without %d stands alone.
     static std::vector<std::pair<std::string, int>> expand(const nlohmann::json& entry) {
-        const std::string name = entry.value("name", "");
+        std::string name = entry.value("name", "");
+        for (size_t at; (at = name.find("%i")) != std::string::npos;) name.replace(at, 2, "%d");
         std::vector<std::pair<std::string, int>> names;
         const size_t at = name.find("%d");
         if (at == std::string::npos) {

@@ -262,8 +262,34 @@ void artFallingPlatform(cairo_t* cr, const Item& item) {
 }
 
 void artMask(cairo_t* cr, const Item& item) {
-    // A stencil stamp: only its alpha matters; a soft-edged round blob.
+    // A stencil stamp: only its alpha matters. The game stamps the dig's at
+    // (hero x + 30, hero y + 5) and the drill's at (hero x + 25, hero y - 15),
+    // the picture's centre there; each is shaped to the cut it opens, so that
+    // the inside shows where the ground is gone and hardly beside it. The
+    // dig's ("tunnel") is a bite from just below his feet (37 px under the
+    // centre) to over his head, ahead of the middle; the drill's ("bore") the
+    // bore's 82 px below his feet (17 px under the centre). Others: a blob.
     const double w = item.width, h = item.height;
+    const std::string shape = item.params.value("shape", std::string("round"));
+    if (shape == "tunnel" || shape == "bore") {
+        const bool tunnel = shape == "tunnel";
+        const double cx = w / 2, cy = h / 2;
+        if (tunnel) {
+            // From 12 px behind the middle to the picture's front edge, 2 px into the floor.
+            roundRect(cr, cx - 12, 2, w - (cx - 12), cy + 37, 16);
+        } else {
+            // The bore's width, from 4 px above his feet to the picture's bottom.
+            roundRect(cr, cx - 41, cy + 13, 82, h - (cy + 13), 12);
+        }
+        // Opaque inside; the shading only lets a person see the stamp's shape.
+        cairo_pattern_t* shade = cairo_pattern_create_linear(0, 0, w, h);
+        cairo_pattern_add_color_stop_rgb(shade, 0, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(shade, 1, 0.8, 0.8, 0.8);
+        cairo_set_source(cr, shade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shade);
+        return;
+    }
     cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w * 0.46);
     cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.8, 0.8, 0.8);

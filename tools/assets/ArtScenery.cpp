@@ -717,13 +717,14 @@ void artBalloon(cairo_t* cr, const Item& item) {
 }
 
 void artInside(cairo_t* cr, const Item& item) {
-    // What the ground looks like inside once it is dug away.
+    // What the ground looks like inside once it is dug away. Worlds 1 and 3
+    // (and the tutorial) play the maps of the World_1 folder, whose ground is
+    // brown earth: their inside is the same earth, dark, with pebbles and
+    // roots. Worlds 2 and 4 play the World_3 folder's sandstone.
     const double w = item.width, h = item.height;
     const int world = item.params.value("world", 1);
     if (world == 2) {
         bricks(cr, w, h, 96, 48, darker(colour("sand"), 0.45), darker(colour("earth"), 0.5), 21);
-    } else if (world == 3) {
-        bricks(cr, w, h, 112, 56, darker(colour("stone"), 0.4), colour("night"), 23);
     } else {
         setColour(cr, darker(colour("earth"), 0.55));
         cairo_paint(cr);

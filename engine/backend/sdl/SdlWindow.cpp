@@ -34,8 +34,11 @@ bool SdlWindow::open(const Options& options) {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
 #ifdef __EMSCRIPTEN__
-    // The page sizes the canvas; its backing store follows the device pixel ratio.
-    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    // The page sizes the canvas; its backing store follows the device pixel
+    // ratio. A GL window from the start: the renderer would otherwise make the
+    // window again, hiding and showing it, and the game would take that for
+    // the page going to the background.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
 #endif
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, flags);

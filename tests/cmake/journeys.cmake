@@ -1,0 +1,28 @@
+# Journeys: the built `brambleway` played headless from launch through the
+# menus into levels (tests/journeys/*.scenario), judged by Journey.cmake on
+# the final JSON state. Label "journeys".
+if(NOT TARGET brambleway OR NOT TARGET asset_pack)
+  return()
+endif()
+
+set(JOURNEY_DIR ${CMAKE_CURRENT_SOURCE_DIR}/journeys)
+
+# name | scenario | saved before the run | checks of the final state
+function(brambleway_add_journey name scenario saved checks)
+  add_test(NAME Journey.${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${PROJECT_BINARY_DIR}/Resources
+            -DSCENARIO=${JOURNEY_DIR}/${scenario} -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/journey-saves/${name}
+            "-DSAVED=${saved}" "-DCHECKS=${checks}"
+            -P ${JOURNEY_DIR}/Journey.cmake)
+  set_tests_properties(Journey.${name} PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
+    LABELS journeys TIMEOUT 300)
+endfunction()
+
+# Three stars in the first level of the first world played: 60 gold; level 2 opened.
+brambleway_add_journey(from_launch_to_the_first_level_won_and_the_next first_level_win.scenario ""
+  "scene=HelloWorld;level.world=3;level.level=2;saved.did_finish_tutorial_level_1=1;saved.world_3_star_level_1=3;saved.gold=1060;saved.level_data_world_3=2")
+
+brambleway_add_journey(out_of_lives_until_the_clock_gives_one_back out_of_lives.scenario
+  "run_game_at_first_time=1;life=1;second=300;end_time=1800000000;did_finish_tutorial_level_1=1;level_data_world_3=1;first_time_open_world_3=1"
+  "scene=HelloWorld;outcome=lost;level.world=3;level.level=1;saved.life=0")
