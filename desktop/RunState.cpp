@@ -33,6 +33,9 @@ HostState currentState(long frame) {
                                data->GetUsedActions(), data->GetLimitAction(), data->GetLimitTime()};
         std::vector<std::pair<int, int>> dock;
         if (hooks.dock && hooks.dock(dock)) s.dock = dock;
+        ResultBoard board;
+        if (hooks.resultBoard && hooks.resultBoard(board)) s.result = board;
+        if (hooks.pauseShown) s.pause = hooks.pauseShown();
         std::vector<ObstacleState> traps, devices;
         if (hooks.obstacles && hooks.obstacles(traps, devices)) {
             s.traps = traps;

@@ -64,6 +64,12 @@ nlohmann::ordered_json stateJson(const HostState& state) {
         for (const auto& [code, left] : *state.dock) dock[std::to_string(code)] = left;
         j["dock"] = dock;
     }
+    if (state.result) {
+        j["result"] = {{"kind", state.result->won ? "win" : "gameover"},
+                       {"stars", state.result->stars},
+                       {"gold_won", state.result->goldWon}};
+    }
+    if (state.pause) j["pause"] = *state.pause;
     if (state.traps) {
         nlohmann::ordered_json traps = nlohmann::ordered_json::array();
         for (const ObstacleState& t : *state.traps)

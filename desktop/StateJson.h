@@ -9,6 +9,7 @@
 //    "dock": {"20": 3, ...},
 //    "enemies": [{"type", "x", "y", "tag", "dead", "facing"}, ...],
 //    "projectiles": [{"x", "y"}, ...],
+//    "result": {"kind": "win", "stars": 3, "gold_won": 345}, "pause": false,
 //    "terrain": {"platforms": N, "claw": "none"},
 //    "saved": {"gold": 1000, ...},
 //    "render": {"draw_calls", "quads", "textures"}}
@@ -43,6 +44,8 @@ struct HostState {
     std::optional<HeroState> hero;
     std::optional<LevelFigures> level;
     std::optional<std::vector<std::pair<int, int>>> dock;
+    std::optional<ResultBoard> result;  // while the end-of-level board shows
+    std::optional<bool> pause;          // set while a level runs
     std::optional<std::vector<ObstacleState>> traps;
     std::optional<std::vector<ObstacleState>> devices;
     std::optional<std::vector<EnemyState>> enemies;          // with the level

@@ -74,6 +74,13 @@ struct TerrainState {
 
 enum class LevelOutcome { Running, Won, Lost };
 
+// The end-of-level board over the running level.
+struct ResultBoard {
+    bool won = false;  // the win board; else the game-over board
+    int stars = 0;     // 0 on the game-over board
+    int goldWon = 0;
+};
+
 struct LevelHooks {
     // A new level-play scene for the map at `mapPath` (a resource name or a
     // file path), world and level ids as the level select would set them
@@ -98,6 +105,10 @@ struct LevelHooks {
     // own bottom-up pixels, the same on every screen shape) plus this are
     // world-layer points. Absent: the two are the same.
     std::function<bool(engine::Vec2& origin)> mapOrigin;
+    // The end-of-level board over the running level; false while none shows.
+    std::function<bool(ResultBoard& board)> resultBoard;
+    // Whether the pause board shows over the running level.
+    std::function<bool()> pauseShown;
     // The traps and the devices of the running level, in map order.
     std::function<bool(std::vector<ObstacleState>& traps, std::vector<ObstacleState>& devices)> obstacles;
 };

@@ -19,7 +19,9 @@
 #include "LevelHooks.h"
 #include "MainCharacter.h"
 #include "Mine.h"
+#include "PauseScene.h"
 #include "PoisonTrap.h"
+#include "ResultScene.h"
 #include "SpearTrap.h"
 #include "Teleport.h"
 #include "engine/base/Director.h"
@@ -158,6 +160,31 @@ engine::Node* startButton() {
     return level ? level->m_startButton : nullptr;
 }
 
+// The board the level shows at z-order and tag 2000, of class T (in the
+// scene node the pause button brings it in, or bare).
+template <class T>
+T* overlay(HelloWorld* level) {
+    if (!level) return nullptr;
+    engine::Node* node = level->getChildByTag(HelloWorld::kTagOverlay);
+    if (!node) return nullptr;
+    if (auto* board = dynamic_cast<T*>(node)) return board;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* board = dynamic_cast<T*>(child)) return board;
+    }
+    return nullptr;
+}
+
+bool resultBoard(host::ResultBoard& board) {
+    ResultScene* result = overlay<ResultScene>(runningLevel());
+    if (!result || result->getKind() == ResultScene::Kind::None) return false;
+    board.won = result->getKind() == ResultScene::Kind::Win;
+    board.stars = result->getStarCount();
+    board.goldWon = result->getGoldWon();
+    return true;
+}
+
+bool pauseShown() { return overlay<PauseScene>(runningLevel()) != nullptr; }
+
 engine::Node* worldLayer() {
     HelloWorld* level = runningLevel();
     return level ? level->getWorldLayer() : nullptr;
@@ -225,6 +252,8 @@ void InstallLevelHostHooks() {
     hooks.dockIcon = dockIcon;
     hooks.startButton = startButton;
     hooks.worldLayer = worldLayer;
+    hooks.resultBoard = resultBoard;
+    hooks.pauseShown = pauseShown;
     hooks.mapOrigin = mapOrigin;
     hooks.obstacles = obstacles;
 }

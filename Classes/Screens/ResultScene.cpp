@@ -15,6 +15,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
@@ -103,27 +104,30 @@ bool ResultScene::init() {
     return true;
 }
 
-void ResultScene::CreateBoard(float captionHeight, float numberHeight, int captionZ) {
+void ResultScene::CreateBoard() {
     m_board = framePicture("UI_Popup.png");
     m_board->setPosition(m_screenSize.width / 2, m_screenSize.height / 2);
     addChild(m_board, kZBoard);
+}
+
+void ResultScene::CreateCaption(float captionHeight, float numberHeight, int z) {
     const engine::Size board = m_board->getContentSize();
     const bool english = NativeJava::getInstance()->getEN();
     if (m_worldID == LevelFiles::kTutorialWorld) {
         engine::Sprite* caption = framePicture("Tutorial_Level_Name.png");
         caption->setScale(0.65f);
         caption->setPosition(0.47f * board.width + 25, captionHeight * board.height);
-        m_board->addChild(caption, captionZ);
+        m_board->addChild(caption, z);
         return;
     }
     engine::Sprite* caption = framePicture("Level_Name_inGame.png");
     caption->setScale(0.7f);
     caption->setPosition(0.47f * board.width + (english ? 5 : 0), captionHeight * board.height);
-    m_board->addChild(caption, captionZ);
+    m_board->addChild(caption, z);
     engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", format2(m_levelID));
     number->setScale(0.7f);
     number->setPosition(0.55f * board.width + (english ? 10 : 0), numberHeight * board.height);
-    m_board->addChild(number, captionZ);
+    m_board->addChild(number, z);
 }
 
 engine::MenuItemSprite* ResultScene::CreateBoardButton(const char* frame, float scale, const Vec2& position,
@@ -154,7 +158,7 @@ void ResultScene::CreateWinResult() {
     AudioManager::playSound("Sound/sfx_win.ogg");
     m_starCount = 1;
 
-    CreateBoard(0.8f, 0.805f, 100);
+    CreateBoard();
     const engine::Size board = m_board->getContentSize();
     engine::Sprite* title = framePicture("UI_BramblewayCleared.png");
     title->setPosition(0.5f * board.width, 0.9f * board.height);
@@ -163,6 +167,7 @@ void ResultScene::CreateWinResult() {
     ribbon->setScale(0.5f);
     ribbon->setPosition(0.5f * board.width, 0.8f * board.height);
     m_board->addChild(ribbon, 100);
+    CreateCaption(0.8f, 0.805f, 100);   // over the ribbon
     for (const Vec2& at : {Vec2(0.32f, 0.57f), Vec2(0.5f, 0.65f), Vec2(0.69f, 0.57f)}) {
         engine::Sprite* empty = framePicture("UI_Star_Black.png");
         empty->setScale(0.5f);
@@ -233,7 +238,7 @@ void ResultScene::CreateGameOverResult() {
     AudioManager::playSound("Sound/sfx_lose.ogg");
     m_starCount = 0;
 
-    CreateBoard(0.745f, 0.75f, 1);
+    CreateBoard();
     const engine::Size board = m_board->getContentSize();
     engine::Sprite* title = framePicture("UI_GameOver.png");
     title->setPosition(0.5f * board.width, 0.85f * board.height);
@@ -249,6 +254,7 @@ void ResultScene::CreateGameOverResult() {
     ribbon->setScale(0.5f);
     ribbon->setPosition(0.5f * board.width, 0.74f * board.height);
     m_board->addChild(ribbon, 3);
+    CreateCaption(0.745f, 0.75f, 1);
 
     CreateBoardButton("UI_Select.png", 0.6f, Vec2(0.4f, 0.3f), &ResultScene::HomeButtonCallBack);
     CreateBoardButton("UI_Replay.png", 0.6f, Vec2(0.6f, 0.3f), &ResultScene::RestartButtonCallBack);
@@ -319,8 +325,10 @@ void ResultScene::PlanWrite(const std::string& key, int value) { m_winWrites.emp
 
 void ResultScene::SaveWin() {
     GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->beginTransaction();
     for (const auto& [key, value] : m_winWrites) data->SaveDataInt(key, value);
-    if (engine::UserDefault::getInstance()->isSaved()) return;
+    if (store->commitTransaction()) return;
     engine::log("ResultScene: the save folder cannot be written; this win is kept and saved at the next chance");
 }
 
@@ -407,8 +415,16 @@ void ResultScene::NextButtonCallBack(engine::Ref*) {
 
 void ResultScene::NextLevel(int level) {
     if (level >= 1 && level <= LevelFiles::kLevelsPerWorld) {
+        const std::string path = LevelFiles::LevelPath(m_worldID, level);
+        // A level whose map is not in the pack would drop the hero into an
+        // empty world, to a death that costs a life: back to the levels instead.
+        if (engine::FileUtils::getInstance()->fullPathForFilename(path).empty()) {
+            engine::log("ResultScene: no map \"%s\" for the next level", path.c_str());
+            ReturnToLevelScene();
+            return;
+        }
         GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
-        data->SetCurrentLevel(LevelFiles::LevelPath(m_worldID, level));
+        data->SetCurrentLevel(path);
         data->SetLevelID(level);
     }
     ScreenFlow::PlayLevel();

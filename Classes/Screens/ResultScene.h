@@ -9,12 +9,14 @@
 // stars (1 for finishing, 1 within the action limit, 1 within the time
 // limit, both limits inclusive), the gold won (paid on every win; in the
 // tutorial only on the newest opened level), the best stars of the level
-// (never lowered) and the next level opened. The saved values are written
-// gold first, then the tutorial's first-win keys, then the stars, then the
-// opened level: a cut between two writes leaves a later key unraised, which
-// the next win of the level raises again, and never loses gold already won.
-// When the save folder cannot be written the game plays on with the values
-// in memory (logged once) and the store writes them at its next chance.
+// (never lowered) and the next level opened. The saved values go to the
+// store in one transaction, so the disk holds all of them or none; they are
+// also ordered gold first, then the tutorial's first-win keys, then the
+// stars, then the opened level, so that even written one by one a cut would
+// leave only later keys unraised, which the next win of the level raises
+// again, and never lose gold already won. When the save folder cannot be
+// written the game plays on with the values in memory (logged once) and the
+// store writes them at its next chance.
 //
 // A loss takes one life outside the tutorial. The board swallows every touch
 // meant for the level under it. Buttons lead on through ScreenFlow; a screen
@@ -103,15 +105,17 @@ public:
 
 private:
     ResultScene() = default;
-    // The board, with the level's caption and number (outside the tutorial)
-    // at fractions of its height and the z-order given.
-    void CreateBoard(float captionHeight, float numberHeight, int captionZ);
+    void CreateBoard();
+    // The level's caption and number (outside the tutorial) at fractions of
+    // the board's height, at z-order `z`.
+    void CreateCaption(float captionHeight, float numberHeight, int z);
     engine::MenuItemSprite* CreateBoardButton(const char* frame, float scale, const engine::Vec2& position,
                                               void (ResultScene::*handler)(engine::Ref*));
     void ScaleInBoardAndAddResourceBar();
     void PlanWrite(const std::string& key, int value);
-    // Writes the planned values in order; logs once when the store could not
-    // write them (they stay in memory and go with its next successful write).
+    // Writes the planned values in order, in one store transaction; logs once
+    // when the store could not write them (they stay in memory and go with
+    // its next successful write).
     void SaveWin();
 
     engine::Size m_screenSize;

@@ -189,7 +189,9 @@ TEST_F(PauseSceneTest, RestartCostsALifeAndNeedsTwoOutsideTheTutorial) {
         ASSERT_NE(now, nullptr);
         EXPECT_EQ(now != level, c.restarts) << "a new play scene";
         EXPECT_EQ(shops.size(), c.restarts ? 0u : 1u) << "the life shop instead";
-        if (!c.restarts) EXPECT_TRUE(sandbox().data()->getIsShowPauseScene()) << "the pause stays up";
+        if (!c.restarts) {
+            EXPECT_TRUE(sandbox().data()->getIsShowPauseScene()) << "the pause stays up";
+        }
     }
 }
 

@@ -272,7 +272,9 @@ TEST_F(ResultSceneTest, WinningOpensTheNextLevelOnceAndEveryFifthWithAReward) {
         ResultScene* board = showWin({c.world, c.level});
         EXPECT_EQ(sandbox().saved(key), c.openedAfter);
         EXPECT_EQ(asked.size(), c.reward ? 1u : 0u);
-        if (c.reward) EXPECT_EQ(plainChildren(board), std::vector<int>{100}) << "under the resource bar";
+        if (c.reward) {
+            EXPECT_EQ(plainChildren(board), std::vector<int>{100}) << "under the resource bar";
+        }
     }
 }
 
@@ -357,6 +359,7 @@ TEST_F(ResultSceneTest, AWinWhileTheSaveFolderCannotBeWrittenPlaysOnLogsOnceAndI
     EXPECT_EQ(sandbox().saved("gold"), 1000 + 540) << "three stars at index 32, read from memory";
     EXPECT_EQ(sandbox().saved("level_data_world_1"), 4);
     EXPECT_EQ(log.count("ResultScene: the save folder cannot be written"), 1);
+    EXPECT_EQ(log.count("UserDefault: "), 1) << "the win is one write to the store";
     EXPECT_FALSE(engine::UserDefault::getInstance()->isSaved());
     stepSeconds(1.5f);   // the board plays on
     EXPECT_EQ(findAll(board->getBoard(), "UI_Star.png").size(), 3u);
@@ -449,15 +452,32 @@ TEST_F(ResultSceneTest, HomeLeadsToTheLevelSelectOrFromTheTutorialToTheMapAndSta
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), map);
 }
 
-TEST_F(ResultSceneTest, NextPlaysTheFollowingLevelOfTheWorld) {
+TEST_F(ResultSceneTest, NextPlaysTheFollowingLevelOfTheWorldWhenItsMapIsThere) {
+    namespace fs = std::filesystem;
+    const fs::path map = fs::path(testsupport::LevelResources::get().root()) / LevelFiles::LevelPath(3, 7);
+    fs::create_directories(map.parent_path());
+    fs::copy_file(levelPath("flat.tmx"), map, fs::copy_options::overwrite_existing);
     ResultScene* board = showWin({3, 6});
     stepSeconds(1.1f);
     press(button(board->getBoard(), "UI_Next.png"));
+    fs::remove(map);
     EXPECT_EQ(sandbox().data()->GetLevelID(), 7);
     EXPECT_EQ(sandbox().data()->GetCurrentLevel(), LevelFiles::LevelPath(3, 7));
     EXPECT_EQ(sandbox().data()->GetWorldID(), 3);
     stepFrames(1);
     EXPECT_NE(dynamic_cast<HelloWorld*>(runningScreen()), nullptr) << "a new play scene";
+
+    // Level 8 has no map in this pack: the levels are shown instead of an empty world.
+    engine::Scene* select = nullptr;
+    ScreenFlow::SetScreen(ScreenFlow::Screen::LevelSelect, [&] { return select = engine::Scene::create(); });
+    sandbox().data()->SetFinished(true);
+    board = showWin({3, 7});
+    stepSeconds(1.1f);
+    testsupport::LogCapture log;
+    press(button(board->getBoard(), "UI_Next.png"));
+    EXPECT_TRUE(log.contains("no map"));
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), select);
+    EXPECT_EQ(sandbox().data()->GetLevelID(), 7);
 }
 
 TEST_F(ResultSceneTest, NextAfterTheLastLevelOpensTheWorldBelowOnlyWhenItIsStillLockedThenShowsTheMap) {

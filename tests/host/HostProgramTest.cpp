@@ -303,3 +303,22 @@ TEST_F(HostProgram, AHeadlessScreenshotIsAPngOfTheWindowSize) {
     EXPECT_EQ(be32(16), 160);
     EXPECT_EQ(be32(20), 120);
 }
+
+TEST_F(HostProgram, TheStateShowsThePauseBoardAndTheEndBoardOfALevel) {
+    // Paused by its pause button, found by its frame name.
+    Outcome paused = run(headless({"--level", "World/World_1/level_1_1.tmx", "--frames", "120", "--json", "--script",
+                                   script("at 10 tap-start\nat 60 tap-node UI_Pause.png\n").string()}));
+    ASSERT_EQ(paused.status, 0) << paused.err;
+    nlohmann::json state = jsonLines(paused.out).back();
+    EXPECT_EQ(state["pause"], true);
+    EXPECT_FALSE(state.contains("result"));
+
+    // Left alone, the hero of level 1-1 falls to his death: the game-over board.
+    Outcome lost = run(headless({"--level", "World/World_1/level_1_1.tmx", "--json", "--script",
+                                 script("at 10 tap-start\nexpect lost\n").string()}));
+    ASSERT_EQ(lost.status, 0) << lost.err;
+    state = jsonLines(lost.out).back();
+    EXPECT_EQ(state["pause"], false);
+    ASSERT_TRUE(state.contains("result")) << state.dump();
+    EXPECT_EQ(state["result"], (nlohmann::json{{"kind", "gameover"}, {"stars", 0}, {"gold_won", 0}}));
+}
