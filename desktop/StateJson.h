@@ -7,9 +7,9 @@
 //    "hero": {"x", "y", "vx", "vy", "tag", "dead", "shielded", "can_take_icon", "stack", "scale_x"},
 //    "level": {"world", "level", "time_second", "used_actions", "limit_action", "limit_time"},
 //    "dock": {"20": 3, ...},
-//    "result": {"kind": "win", "stars": 3, "gold_won": 345}, "pause": false,
 //    "enemies": [{"type", "x", "y", "tag", "dead", "facing"}, ...],
 //    "projectiles": [{"x", "y"}, ...],
+//    "result": {"kind": "win", "stars": 3, "gold_won": 345}, "pause": false,
 //    "terrain": {"platforms": N, "claw": "none"},
 //    "saved": {"gold": 1000, ...},
 //    "render": {"draw_calls", "quads", "textures"}}

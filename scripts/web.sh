@@ -7,12 +7,14 @@
 #   scripts/web.sh                 build (the dependencies once, then the game)
 #   scripts/web.sh --serve [PORT]  build, then serve build/web on 127.0.0.1
 #   scripts/web.sh --deps          build only the dependencies
+#   scripts/web.sh --test-tools    build, and install the browser tests' npm
+#                                  packages (tests/web) into build/web-deps/npm
 #
 # The libraries the game links are built from Debian's source packages at the
 # versions pinned below, once, into build/web-deps (kept between runs; delete
 # it to start over). The asset pack is the one a native build generates:
 # BRAMBLEWAY_ASSETS names its folder (default build/game/Resources, which is
-# built when missing). WEB_JOBS caps the parallel jobs (default: cores, at
+# brought up to date first). WEB_JOBS caps the parallel jobs (default: cores, at
 # most 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +28,7 @@ if [ "$JOBS" -gt 6 ]; then JOBS=6; fi
 serve=""
 port=8060
 deps_only=""
+test_tools=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve)
@@ -33,7 +36,8 @@ while [ $# -gt 0 ]; do
       if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port=$2; shift; fi
       ;;
     --deps) deps_only=1 ;;
-    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --test-tools) test_tools=1 ;;
+    -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -46,6 +50,7 @@ done
 SOURCES=(
   "zlib 1.2.13.dfsg"
   "libpng1.6 1.6.39"
+  "libjpeg-turbo 2.1.5"
   "pugixml 1.13"
   "box2d 2.4.1"
   "libplist 2.2.0"
@@ -118,7 +123,8 @@ fetch_source() {
 
 src_of() { echo "$DEPS/src/$1-$2"; }
 
-# emcmake with our toolchain; static libraries into $PREFIX.
+# emcmake with our toolchain; static libraries into $PREFIX (or, with
+# CMAKE_DEP_TARGET, only that target built and left in the build folder).
 cmake_dep() {
   local name=$1 src=$2
   shift 2
@@ -128,6 +134,10 @@ cmake_dep() {
     -DBRAMBLEWAY_WEB_DEPS="$PREFIX" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="$DEPS_FLAGS -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="$DEPS_FLAGS -DNDEBUG" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
+  if [ -n "${CMAKE_DEP_TARGET:-}" ]; then
+    cmake --build "$build" -j"$JOBS" --target "$CMAKE_DEP_TARGET" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
+    return
+  fi
   cmake --build "$build" -j"$JOBS" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
   cmake --install "$build" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
 }
@@ -169,6 +179,18 @@ dep_libpng1_6() {
     pngwtran.c pngwutil.c
   ln -sf libpng16.a "$PREFIX/lib/libpng.a"
   cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$PREFIX/include/"
+}
+
+# The library alone: its command-line programs would each be a wasm link.
+# The sizes of size_t and long are given: emscripten's type-size check
+# answers 7 for them.
+dep_libjpeg_turbo() {
+  local src build=$DEPS/build/libjpeg
+  src=$(src_of libjpeg-turbo 2.1.5)
+  CMAKE_DEP_TARGET=jpeg-static cmake_dep libjpeg "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+    -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
+  cp "$build/libjpeg.a" "$PREFIX/lib/"
+  cp "$build/jconfig.h" "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$PREFIX/include/"
 }
 
 dep_pugixml() {
@@ -347,6 +369,18 @@ log "brambleway.wasm $(kib "$wasm") ($(kib "$wasm_gz") gzipped), brambleway.js $
 log "asset pack brambleway.data $(kib "$data") ($(kib "$data_gz") gzipped)"
 printf '{"wasm": %d, "wasm_gzip": %d, "js_gzip": %d, "data": %d, "data_gzip": %d}\n' \
   "$wasm" "$wasm_gz" "$js_gz" "$data" "$data_gz" >"$OUT/sizes.json"
+
+# puppeteer-core (driving the installed chromium, never a downloaded one) and
+# pngjs, at the versions of tests/web/package-lock.json.
+if [ -n "$test_tools" ]; then
+  npm_dir=$DEPS/npm
+  if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules" ]; then
+    rm -rf "$npm_dir" && mkdir -p "$npm_dir"
+    cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
+    (cd "$npm_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    log "test tools installed in $npm_dir"
+  fi
+fi
 
 if [ -n "$serve" ]; then
   log "serving build/web at http://127.0.0.1:$port/ (Ctrl+C stops)"

@@ -3,9 +3,10 @@
 // browser's IndexedDB.
 //
 // Command line: every `arg` parameter of the address is one argument, in
-// order (index.html?arg=--level&arg=World/World_1/level_1_1.tmx); the asset
-// pack (/Resources) and the save folder (/save) are given unless the address
-// names its own.
+// order (index.html?arg=--level&arg=World/World_1/level_1_1.tmx, or
+// ?arg=save&arg=get&arg=gold for the saved-data tool); the asset pack
+// (/Resources) and the save folder (/save) are given unless the address names
+// its own. The page's file system is Module.FS.
 //
 // Saves: /save is a memory file system mounted over IndexedDB. It is read
 // from there before the game starts, and the game calls persistSaveFolder()
@@ -17,8 +18,9 @@
 
 Module["arguments"] = (function () {
   var given = new URLSearchParams(location.search).getAll("arg");
-  var args = [];
-  if (given.indexOf("--resources") < 0) args.push("--resources", "/Resources");
+  var saveTool = given[0] === "save";
+  var args = saveTool ? [given.shift()] : [];
+  if (!saveTool && given.indexOf("--resources") < 0) args.push("--resources", "/Resources");
   if (given.indexOf("--save-dir") < 0) args.push("--save-dir", "/save");
   return args.concat(given);
 })();

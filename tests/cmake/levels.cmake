@@ -20,15 +20,21 @@ set(LEVEL_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
 # The tutorial's dock opens only through its tutorial steps; until they run,
 # its map is replayed as a level of the first world, with the dock open.
 set(SHIPPED_LEVELS level_0_1 level_1_1 level_1_2 level_1_3 level_1_4 level_1_5
-    level_1_12 level_1_13 level_1_14 level_1_15)
+    level_1_6 level_1_7 level_1_8 level_1_12 level_1_13 level_1_14 level_1_15)
 set(LEVEL_ARGS_level_0_1 "--world;3;--level-id;1")
 set(LEVELS_LOST_WHEN_IDLE level_0_1 level_1_1 level_1_2 level_1_4 level_1_5
-    level_1_12 level_1_13 level_1_14 level_1_15)
+    level_1_6 level_1_7 level_1_8 level_1_12 level_1_13 level_1_14 level_1_15)
 set(LEVELS_UNDECIDED_WHEN_IDLE level_1_3)
+# The traps and devices of 1-9 to 1-11: the poison and the spears kill an
+# idle hero; 1-11's door keeps him pacing.
+list(APPEND SHIPPED_LEVELS level_1_9 level_1_10 level_1_11)
+list(APPEND LEVELS_LOST_WHEN_IDLE level_1_9 level_1_10)
+list(APPEND LEVELS_UNDECIDED_WHEN_IDLE level_1_11)
 set(IDLE_FRAMES 2400)
 # Levels whose next level is shipped too: their win's next button must lead
 # there; after the world's last level it leads to the map.
-set(LEVELS_WITH_A_NEXT level_1_1 level_1_2 level_1_3 level_1_4 level_1_12 level_1_13 level_1_14)
+set(LEVELS_WITH_A_NEXT level_1_1 level_1_2 level_1_3 level_1_4 level_1_5 level_1_6 level_1_7
+    level_1_8 level_1_9 level_1_10 level_1_11 level_1_12 level_1_13 level_1_14)
 set(LEVELS_ENDING_THE_WORLD level_1_15)
 
 foreach(level ${SHIPPED_LEVELS})
@@ -80,19 +86,6 @@ foreach(level ${SHIPPED_LEVELS})
   endforeach()
 endforeach()
 
-# A level paused, restarted from the pause board (one life of five) and won.
-# The clock and the saved countdown agree, so no lives are owed for time away.
-set(name Level.level_1_1.pause_restart_and_win)
-add_test(NAME ${name}
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
-          -DLEVEL=World/World_1/level_1_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/level_1_1.pause-restart.scenario
-          -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
-          "-DSAVE_SET=life=5;end_time=1795000000;second=300" "-DEXTRA_ARGS=--clock;1795000000"
-          "-DEXPECT_FIELDS=saved.life=4;result.stars=3;pause=OFF"
-          -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
-set_tests_properties(${name} PROPERTIES
-  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
-  LABELS levels TIMEOUT 300)
 # The same solutions on the other screen shapes.
 set(OTHER_SCREEN_SHAPES "5x4:1280x1024" "16x9:1280x720" "19.5x9:1170x540")
 foreach(level ${SHIPPED_LEVELS})
@@ -111,6 +104,20 @@ foreach(level ${SHIPPED_LEVELS})
       LABELS levels TIMEOUT 300)
   endforeach()
 endforeach()
+
+# A level paused, restarted from the pause board (one life of five) and won.
+# The clock and the saved countdown agree, so no lives are owed for time away.
+set(name Level.level_1_1.pause_restart_and_win)
+add_test(NAME ${name}
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
+          -DLEVEL=World/World_1/level_1_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/level_1_1.pause-restart.scenario
+          -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
+          "-DSAVE_SET=life=5;end_time=1795000000;second=300" "-DEXTRA_ARGS=--clock;1795000000"
+          "-DEXPECT_FIELDS=saved.life=4;result.stars=3;pause=OFF"
+          -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
+set_tests_properties(${name} PROPERTIES
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
+  LABELS levels TIMEOUT 300)
 
 # The tutorial as world 0 plays it, with its steps freezing the hero until each
 # is done. Skipped while the game still lacks the tutorial steps (it logs so),

@@ -214,6 +214,15 @@ function compareImages(a, b, strong = 48) {
   return { meanDifference: sum / (pixels * 3), farShare: far / pixels };
 }
 
+// True when every pixel has the colour of the first.
+function isBlank(image) {
+  const d = image.data;
+  for (let i = 4; i < d.length; i += 4) {
+    if (d[i] !== d[0] || d[i + 1] !== d[1] || d[i + 2] !== d[2]) return false;
+  }
+  return true;
+}
+
 function artifact(name) {
   const dir = process.env.BRAMBLEWAY_WEB_ARTIFACTS || path.join(os.tmpdir(), "brambleway-web-artifacts");
   fs.mkdirSync(dir, { recursive: true });
@@ -222,5 +231,5 @@ function artifact(name) {
 
 module.exports = {
   SOURCE_DIR, WEB_DIR, check, fail, run, jsonLines, freshDir, serve, launchBrowser, openGame, goTo,
-  waitForLine, waitForFrame, touchScreen, setPageHidden, readPng, compareImages, artifact,
+  waitForLine, waitForFrame, touchScreen, setPageHidden, readPng, isBlank, compareImages, artifact,
 };
