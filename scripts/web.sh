@@ -50,6 +50,7 @@ done
 SOURCES=(
   "zlib 1.2.13.dfsg"
   "libpng1.6 1.6.39"
+  "libjpeg-turbo 2.1.5"
   "pugixml 1.13"
   "box2d 2.4.1"
   "libplist 2.2.0"
@@ -122,7 +123,8 @@ fetch_source() {
 
 src_of() { echo "$DEPS/src/$1-$2"; }
 
-# emcmake with our toolchain; static libraries into $PREFIX.
+# emcmake with our toolchain; static libraries into $PREFIX (or, with
+# CMAKE_DEP_TARGET, only that target built and left in the build folder).
 cmake_dep() {
   local name=$1 src=$2
   shift 2
@@ -132,6 +134,10 @@ cmake_dep() {
     -DBRAMBLEWAY_WEB_DEPS="$PREFIX" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="$DEPS_FLAGS -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="$DEPS_FLAGS -DNDEBUG" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
+  if [ -n "${CMAKE_DEP_TARGET:-}" ]; then
+    cmake --build "$build" -j"$JOBS" --target "$CMAKE_DEP_TARGET" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
+    return
+  fi
   cmake --build "$build" -j"$JOBS" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
   cmake --install "$build" >>"$build.log" 2>&1 || { tail -30 "$build.log"; return 1; }
 }
@@ -173,6 +179,18 @@ dep_libpng1_6() {
     pngwtran.c pngwutil.c
   ln -sf libpng16.a "$PREFIX/lib/libpng.a"
   cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$PREFIX/include/"
+}
+
+# The library alone: its command-line programs would each be a wasm link.
+# The sizes of size_t and long are given: emscripten's type-size check
+# answers 7 for them.
+dep_libjpeg_turbo() {
+  local src build=$DEPS/build/libjpeg
+  src=$(src_of libjpeg-turbo 2.1.5)
+  CMAKE_DEP_TARGET=jpeg-static cmake_dep libjpeg "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+    -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
+  cp "$build/libjpeg.a" "$PREFIX/lib/"
+  cp "$build/jconfig.h" "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$PREFIX/include/"
 }
 
 dep_pugixml() {

@@ -120,7 +120,10 @@ void World_1::LoadLevelScene(int n) {
     // A level whose map is not in the pack builds nothing (the play scene
     // says why): the level select stays as it is, still touchable.
     engine::Scene* level = HelloWorld::createScene();
-    if (!level) return;
+    if (!level) {
+        engine::log("World_1: level %d of world %d cannot be played; the level select stays", n, m_worldID);
+        return;
+    }
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     events->removeEventListenersForType(engine::EventListener::Type::TOUCH_ONE_BY_ONE);
     events->removeEventListenersForType(engine::EventListener::Type::TOUCH_ALL_AT_ONCE);

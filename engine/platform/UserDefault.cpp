@@ -196,6 +196,10 @@ bool UserDefault::save() {
             return false;
         }
     }
+    // Whatever this save changes in the folder goes to the lasting copy too.
+    struct Persist {
+        ~Persist() { persistSaveFolder(); }
+    } persist;
     if (!_tidied) {
         removeStaleTemporaries();
         _tidied = true;
@@ -222,7 +226,6 @@ bool UserDefault::save() {
     _goodImage = std::move(text);
     _previousHoldsGoodImage = false;
     _saved = true;
-    persistSaveFolder();
     return true;
 }
 

@@ -25,8 +25,8 @@
 // moved aside (a read-only folder) it is never written over. A write that
 // fails (full disk, read-only folder) logs a line and keeps every value in
 // memory, so the next successful write saves them all.
-// Each finished write is handed to persistSaveFolder (in the browser, the
-// copy of the folder into IndexedDB).
+// Every save, finished or failed part-way, ends by handing the folder to
+// persistSaveFolder (in the browser, the copy of the folder into IndexedDB).
 //
 // Related keys (gold spent and lives bought, stars and the next opened level)
 // can be written as one: between beginTransaction() and commitTransaction()

@@ -9,7 +9,7 @@
 #                      with the store's rules, and draws the start board as
 #                      the native build does.
 # A first run on a 2-core machine takes some 5 minutes for the build.
-if(NOT TARGET brambleway OR NOT TARGET asset_pack)
+if(NOT TARGET brambleway OR NOT TARGET asset_pack OR NOT SHIPPED_LEVELS)
   return()
 endif()
 find_program(BRAMBLEWAY_NODE node)
@@ -27,26 +27,24 @@ set_tests_properties(Web.build PROPERTIES
   ENVIRONMENT "BRAMBLEWAY_ASSETS=${PROJECT_BINARY_DIR}/Resources"
   FIXTURES_SETUP web LABELS web TIMEOUT 2400 COST 10000)
 
-# The shipped levels' solutions, as the levels suite replays them:
-# "name|scenario|game arguments separated by commas".
-set(WEB_REPLAYS
-  "level_0_1|level_0_1.scenario|--world,3,--level-id,1"
-  "level_1_1|level_1_1.scenario|" "level_1_2|level_1_2.scenario|"
-  "level_1_3|level_1_3.scenario|" "level_1_3.three_stars|level_1_3.3star.scenario|"
-  "level_1_4|level_1_4.scenario|" "level_1_4.three_stars|level_1_4.3star.scenario|"
-  "level_1_5|level_1_5.scenario|")
-foreach(replay ${WEB_REPLAYS})
-  string(REPLACE "|" ";" parts "${replay}|")
-  list(GET parts 0 name)
-  list(GET parts 1 scenario)
-  list(GET parts 2 extra)
-  string(REPLACE "," ";" extra "${extra}")
-  string(REGEX REPLACE "\\..*" "" level "${name}")
-  add_test(NAME Web.node_replay.${name}
-    COMMAND ${BRAMBLEWAY_NODE} ${WEB_TESTS_DIR}/node-replay.test.js $<TARGET_FILE:brambleway> ${WEB_OUT}/brambleway-node.js
-            ${PROJECT_BINARY_DIR}/Resources World/World_1/${level}.tmx ${CMAKE_CURRENT_SOURCE_DIR}/levels/${scenario} ${extra})
-  set_tests_properties(Web.node_replay.${name} PROPERTIES
-    ENVIRONMENT "${WEB_ENV}" FIXTURES_REQUIRED web LABELS web TIMEOUT 300)
+# The shipped levels' solutions, as the levels suite (levels.cmake, read
+# before this file) lists them: each level's plain one and its three-star one.
+foreach(level ${SHIPPED_LEVELS})
+  set(runs "${level}|${level}.scenario")
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/levels/${level}.3star.scenario)
+    list(APPEND runs "${level}.three_stars|${level}.3star.scenario")
+  endif()
+  foreach(run ${runs})
+    string(REPLACE "|" ";" parts "${run}")
+    list(GET parts 0 name)
+    list(GET parts 1 scenario)
+    add_test(NAME Web.node_replay.${name}
+      COMMAND ${BRAMBLEWAY_NODE} ${WEB_TESTS_DIR}/node-replay.test.js $<TARGET_FILE:brambleway>
+              ${WEB_OUT}/brambleway-node.js ${PROJECT_BINARY_DIR}/Resources World/World_1/${level}.tmx
+              ${CMAKE_CURRENT_SOURCE_DIR}/levels/${scenario} ${LEVEL_ARGS_${level}})
+    set_tests_properties(Web.node_replay.${name} PROPERTIES
+      ENVIRONMENT "${WEB_ENV}" FIXTURES_REQUIRED web LABELS web TIMEOUT 300)
+  endforeach()
 endforeach()
 
 # The page in Chromium: "name|script|arguments separated by commas". One

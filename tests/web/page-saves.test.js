@@ -1,9 +1,10 @@
 // The page keeps the game's settings store in the browser's IndexedDB with
 // the native store's rules: what the game wrote survives a reload; a damaged
-// store is set aside (kept, also across reloads) and read as empty; a
-// temporary file left by an interrupted write never wins over the store.
-// The saved-data tool (`save get` / `save set`) of the page's own game reads
-// and writes the store, as it does on the desktop.
+// store reads as the previous good copy kept beside it, and is set aside
+// (kept, across reloads too) at the next write; a temporary file left by an
+// interrupted write never wins over the store and goes at the next write.
+// The page's own saved-data tool (`save get` / `save set`) reads and writes
+// the store, as it does on the desktop.
 //
 //   node page-saves.test.js
 "use strict";
@@ -50,25 +51,28 @@ async function main() {
     await saveTool(game, server, ["set", "gold", "345"]);
     let said = await saveTool(game, server, ["get", "gold"]);
     t.check(said.includes("345"), `gold after a reload: ${said.join(" | ")}`);
-
-    // A damaged store: set aside, read as empty, and the set-aside copy lasts.
-    await tamper(game, { [STORE]: "{\"format\": \"brambleway-settings\", \"vers" });
-    said = await saveTool(game, server, ["get", "gold"]);
-    t.check(said.includes("0"), `gold from a damaged store: ${said.join(" | ")}`);
-    t.check(said.some((l) => l.includes("kept as /save/UserDefault.json.damaged")), `no set-aside line: ${said.join(" | ")}`);
-    said = await saveTool(game, server, ["set", "gold", "7"]);
+    await saveTool(game, server, ["set", "gold", "500"]);
     let files = await folder(game);
-    t.check(files["UserDefault.json.damaged"] === "{\"format\": \"brambleway-settings\", \"vers",
-      `the damaged store was not kept: ${Object.keys(files).join(", ")}`);
+    t.check("UserDefault.json.previous" in files, `no previous copy beside the store: ${Object.keys(files).join(", ")}`);
+
+    // A damaged store: read as the store before the last write.
+    const garbage = "{\"format\": \"brambleway-settings\", \"vers";
+    await tamper(game, { [STORE]: garbage });
     said = await saveTool(game, server, ["get", "gold"]);
+    t.check(said.includes("345"), `gold from a damaged store: ${said.join(" | ")}`);
+    // The next write sets it aside, and the set-aside copy lasts.
+    said = await saveTool(game, server, ["set", "gold", "7"]);
+    t.check(said.some((l) => l.includes("kept as /save/UserDefault.json.damaged")), `no set-aside line: ${said.join(" | ")}`);
+    said = await saveTool(game, server, ["get", "gold"]);
+    files = await folder(game);
     t.check(said.includes("7"), `gold written after the damage: ${said.join(" | ")}`);
+    t.check(files["UserDefault.json.damaged"] === garbage, `the damaged store was not kept: ${Object.keys(files).join(", ")}`);
 
     // A newer temporary left by an interrupted write: the store still rules,
-    // and the leftover goes.
-    const good = (await folder(game))["UserDefault.json"];
-    await tamper(game, { [STORE + ".tmp-Ab12Cd"]: good.replace("\"7\"", "\"999\"") });
+    // and the leftover goes at the next write.
+    await tamper(game, { [STORE + ".tmp-Ab12Cd"]: files["UserDefault.json"].replace(/7/g, "9") });
     said = await saveTool(game, server, ["get", "gold"]);
-    t.check(said.includes("7") && !said.includes("999"), `gold beside a leftover temporary: ${said.join(" | ")}`);
+    t.check(said.includes("7"), `gold beside a leftover temporary: ${said.join(" | ")}`);
     await saveTool(game, server, ["set", "gold", "8"]);
     said = await saveTool(game, server, ["get", "gold"]);
     files = await folder(game);
