@@ -17,8 +17,9 @@
 //                        particles and projectiles in flight allocate nothing);
 //                        projectiles and particle_systems, their mean count.
 //   BM_EnemyWorldStep    the same frames timed by that Step alone.
-// A level is rebuilt every kFramesPerRun frames (untimed); the first
-// kWarmUpFrames of each are played but not counted.
+// A whole run is played first, uncounted (warm-up); then a level is rebuilt
+// every kFramesPerRun frames (untimed), the first kWarmUpFrames of each
+// played but not counted.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -109,7 +110,10 @@ void runEnemyLevel(benchmark::State& state, Pick pick) {
     char pattern[] = "/tmp/brambleway-enemy-bench-XXXXXX";
     const char* saves = mkdtemp(pattern);
     if (!saves || !benchsupport::prepareEngine(state, &device, kLevel, saves)) return;
-    HelloWorld* level = nullptr;
+    // Warm-up: one whole run first, so that the engine's reusable lists have
+    // grown to what a run of this level needs.
+    HelloWorld* level = benchsupport::startLevel();
+    for (int i = 0; level && i < kFramesPerRun; ++i) runFrame(level);
     int frame = kFramesPerRun;
     double updateSeconds = 0, stepSeconds = 0;
     long allocations = 0, quietMax = 0, counted = 0;

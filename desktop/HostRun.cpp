@@ -539,7 +539,11 @@ private:
             case ScenarioOp::Tap: tapAt({c.x, c.y}); break;
             case ScenarioOp::TapNode: {
                 engine::Vec2 at;
-                if (!findSpriteOnTop(c.text, at)) return lineError(c, "tap-node: no visible '" + c.text + "' on screen");
+                const bool found = c.nth ? findNthSprite(c.text, c.nth, at) : findSpriteOnTop(c.text, at);
+                if (!found) {
+                    return lineError(c, "tap-node: no visible '" + c.text + "'" +
+                                            (c.nth ? " number " + std::to_string(c.nth) : std::string()) + " on screen");
+                }
                 tapAt(at);
                 break;
             }

@@ -28,7 +28,7 @@ constexpr CommandForm kCommands[] = {
     {"touch-move", ScenarioOp::TouchMove, Args::TouchIdXY, "touch-move ID X Y"},
     {"touch-up", ScenarioOp::TouchUp, Args::TouchIdXY, "touch-up ID X Y"},
     {"tap", ScenarioOp::Tap, Args::XY, "tap X Y"},
-    {"tap-node", ScenarioOp::TapNode, Args::Name, "tap-node NAME"},
+    {"tap-node", ScenarioOp::TapNode, Args::Name, "tap-node NAME [N]"},
     {"key", ScenarioOp::KeyBack, Args::KeyName, "key back"},
     {"background", ScenarioOp::Background, Args::None, "background"},
     {"foreground", ScenarioOp::Foreground, Args::None, "foreground"},
@@ -206,7 +206,14 @@ struct Parser {
             }
             if (!form) return error("unknown command '" + words[2] + "'");
             std::vector<std::string> args(words.begin() + 3, words.end());
-            if (args.size() != argumentCount(form->args)) return error(std::string("usage: at FRAME ") + form->usage);
+            // tap-node may name which of several pictures of one name it taps.
+            const bool counted = form->op == ScenarioOp::TapNode && args.size() == 2;
+            if (args.size() != argumentCount(form->args) && !counted)
+                return error(std::string("usage: at FRAME ") + form->usage);
+            if (counted) {
+                if (!parseInt(args[1], c.nth) || c.nth < 1) return error("bad N '" + args[1] + "': 1 is the first drawn");
+                args.pop_back();
+            }
             c.op = form->op;
             std::string problem = readArguments(*form, args, c);
             if (!problem.empty()) return error(problem);

@@ -10,7 +10,7 @@
 //   include FILE                   the lines of another scenario (without its
 //                                  expect line), FILE relative to this one
 //
-// Commands: touch-down/touch-move/touch-up ID X Y, tap X Y, tap-node NAME,
+// Commands: touch-down/touch-move/touch-up ID X Y, tap X Y, tap-node NAME [N],
 // key back, background, foreground, advance-clock SECONDS, tap-start,
 // place CODE X Y, dump, screenshot FILE. Coordinates are design points with
 // the origin bottom left (place: map points, the map's own bottom-up pixels,
@@ -51,6 +51,7 @@ struct ScenarioCommand {
     float x = 0, y = 0;
     double seconds = 0;  // advance-clock
     std::string text;    // tap-node NAME, screenshot FILE
+    int nth = 0;         // tap-node's N: the Nth drawn of that name (0: the one on top)
     int segment = 0;     // 0: frames from the start of the run; else from-scene's number
 };
 

@@ -108,4 +108,20 @@ bool findSpriteOnTop(const std::string& name, engine::Vec2& screenPoint) {
     return false;
 }
 
+bool findNthSprite(const std::string& name, int nth, engine::Vec2& screenPoint) {
+    engine::Node* scene = runningScene();
+    if (!scene || name.empty() || nth < 1) return false;
+    std::vector<engine::Node*> order;
+    inDrawingOrder(scene, order);
+    int seen = 0;
+    for (engine::Node* node : order) {
+        auto sprite = dynamic_cast<engine::Sprite*>(node);
+        if (sprite && sprite->getResourceName() == name && visibleOnScreen(sprite) && ++seen == nth) {
+            screenPoint = centreOnScreen(sprite);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace host

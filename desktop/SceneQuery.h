@@ -32,6 +32,9 @@ nlohmann::ordered_json dumpNodeTree(const engine::Node* node);
 // The centre, in screen design points, of the visible sprite drawn on top
 // that shows the frame or picture `name`. False when none is visible.
 bool findSpriteOnTop(const std::string& name, engine::Vec2& screenPoint);
+// The same for the nth (1 = the first drawn) of the visible sprites showing
+// `name`, in drawing order: the fifth level button of a level select, say.
+bool findNthSprite(const std::string& name, int nth, engine::Vec2& screenPoint);
 
 // A node's centre in screen design points.
 engine::Vec2 centreOnScreen(const engine::Node* node);

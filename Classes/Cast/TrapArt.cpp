@@ -1,8 +1,54 @@
 #include "TrapArt.h"
 
+#include <map>
+
+#include "engine/base/Ref.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
 
 namespace TrapArt {
+
+namespace {
+
+// Each effect file is read once per resource root: cannons make a trail
+// and a burst every shot, and reading the file each time would cost the
+// frame a disk read and hundreds of allocations.
+struct LoadedEffect {
+    engine::ParticleConfig config;
+    engine::RefPtr<engine::Texture2D> texture;
+};
+
+const LoadedEffect& Load(const std::string& file) {
+    // By resource root, then file name: looking one up allocates nothing.
+    static std::map<std::string, std::map<std::string, LoadedEffect, std::less<>>, std::less<>> loaded;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    auto& folder = loaded[files->getResourceRoot()];
+    auto it = folder.find(file);
+    if (it != folder.end()) return it->second;
+    LoadedEffect effect;
+    engine::ParticleSystem* system = engine::ParticleSystem::create(file);
+    if (system) {
+        effect.config = system->getConfig();
+        effect.texture = system->getTexture();
+    }
+    // A file that is not there is not remembered: it may come later.
+    if (!files->isFileExist(file)) {
+        static LoadedEffect none;
+        none = effect;
+        return none;
+    }
+    return folder.emplace(file, effect).first->second;
+}
+
+engine::Node* Make(const engine::ParticleConfig& config, engine::Texture2D* texture, bool removeWhenFinished) {
+    engine::ParticleSystem* system = engine::ParticleSystem::createWithConfig(config, texture);
+    if (!system) return engine::Node::create();
+    system->setAutoRemoveOnFinish(removeWhenFinished);
+    return system;
+}
+
+}  // namespace
 
 engine::Sprite* FrameSprite(const std::string& frameName) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
@@ -10,10 +56,8 @@ engine::Sprite* FrameSprite(const std::string& frameName) {
 }
 
 engine::Node* CreateEffect(const std::string& file, bool removeWhenFinished) {
-    engine::ParticleSystem* effect = engine::ParticleSystem::create(file);
-    if (!effect) return engine::Node::create();
-    effect->setAutoRemoveOnFinish(removeWhenFinished);
-    return effect;
+    const LoadedEffect& effect = Load(file);
+    return Make(effect.config, effect.texture.get(), removeWhenFinished);
 }
 
 void RestartEffect(engine::Node* effect) {
@@ -22,17 +66,13 @@ void RestartEffect(engine::Node* effect) {
 
 engine::Node* CreateTrail(const std::string& file, bool removeWhenFinished, float angle, const engine::Vec2& gravity,
                           float life) {
-    engine::ParticleSystem* loaded = engine::ParticleSystem::create(file);
-    if (!loaded) return engine::Node::create();
-    engine::ParticleConfig config = loaded->getConfig();
+    const LoadedEffect& effect = Load(file);
+    engine::ParticleConfig config = effect.config;
     config.angle = angle;
     config.gravityX = gravity.x;
     config.gravityY = gravity.y;
     config.life = life;
-    engine::ParticleSystem* trail = engine::ParticleSystem::createWithConfig(config, loaded->getTexture());
-    if (!trail) return loaded;
-    trail->setAutoRemoveOnFinish(removeWhenFinished);
-    return trail;
+    return Make(config, effect.texture.get(), removeWhenFinished);
 }
 
 }  // namespace TrapArt

@@ -279,6 +279,8 @@ public:
     engine::Vec2 m_endPoint;     // the goal (X0 included)
     std::vector<LevelEnemyInfo> m_enemyPoints;      // held until the enemies are made
     std::vector<LevelObstacleInfo> m_obstaclePoints;
+    int m_teleportSymbol = 0;            // the last teleport "Symbol" read
+    std::vector<float> m_doorPositions;  // every door's x (X0 included), in map order
     int m_extendWidth = 0;
     int m_extendHeight = 0;
     int m_startPosition = 0;

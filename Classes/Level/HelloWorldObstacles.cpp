@@ -85,6 +85,7 @@ void HelloWorld::CreateSpearTrap(int x, int y, float width) {
 }
 
 void HelloWorld::CreateDoorTrigger(int x, int y, float doorX, float doorY) {
+    m_doorPositions.push_back(doorX);
     if (!IsOnMap(Vec2(doorX, kDesignHeight - doorY)))
         engine::log("HelloWorld: the door of the switch at (%d, %d) stands off the map at (%g, %g)", x, y, doorX,
                     kDesignHeight - doorY);
@@ -96,6 +97,7 @@ void HelloWorld::CreateDoorTrigger(int x, int y, float doorX, float doorY) {
 }
 
 void HelloWorld::CreateTeleport(int x, int y, float x2, float y2, int symbol) {
+    m_teleportSymbol = symbol;
     if (symbol != 1 && symbol != 2)
         engine::log("HelloWorld: teleport at (%d, %d) has Symbol %d (1 or 2 make portals): no portals", x, y, symbol);
     else if (!IsOnMap(Vec2(x2, kDesignHeight - y2)))

@@ -278,6 +278,11 @@ void BramblewayMap::LoadWorld_0(float) {
     }
     if (engine::Scene* level = HelloWorld::createScene()) {
         engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, level));
+    } else if (engine::Scene* again = BramblewayMap::createScene()) {
+        // The tutorial's map cannot be played (HelloWorld logged why): back
+        // to the world map, which had already darkened for the level.
+        engine::log("BramblewayMap: the tutorial level cannot be played; back to the world map");
+        engine::Director::getInstance()->replaceScene(again);
     }
 }
 

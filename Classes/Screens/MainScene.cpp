@@ -96,7 +96,8 @@ bool MainScene::init() {
 void MainScene::onExit() {
     m_letters.clear();
     engine::Layer::onExit();
-    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kLeafFile);
+    if (m_leafFileLoaded) engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kLeafFile);
+    m_leafFileLoaded = false;
 }
 
 void MainScene::createScenery() {

@@ -98,4 +98,5 @@ private:
     engine::Sprite* m_hero = nullptr;
     engine::Sprite* m_water = nullptr;
     engine::Node* m_leaves = nullptr;
+    bool m_leafFileLoaded = false;  // this visit counts as a user of the leaf file
 };

@@ -106,7 +106,7 @@ void MainScene::WaterAnimation() {
 }
 
 void MainScene::CreateLeafs() {
-    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kLeafFile);
+    m_leafFileLoaded = engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kLeafFile);
     engine::Armature* leaves = engine::Armature::create("LeafAnimation");
     if (!leaves) return;  // the cache has said why
     leaves->setPosition(0.015f * m_winSize.width, 0.5f * m_winSize.height);

@@ -17,6 +17,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/Touch.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 
@@ -132,9 +133,12 @@ void World_1::ReadStarLevelData() {
     }
 }
 
-void World_1::addParticle(const char* file, engine::Node*, Vec2, int) {
-    // Particle effects come with the engine's particle systems.
-    engine::log("World_1: particle system %s: particles are not part of this build yet", file);
+engine::ParticleSystem* World_1::addParticle(const char* file, engine::Node* parent, Vec2 anchor, Vec2 at, int z) {
+    engine::ParticleSystem* particles = engine::ParticleSystem::create(file);
+    particles->setAnchorPoint(anchor);
+    particles->setPosition(at);
+    parent->addChild(particles, z);
+    return particles;
 }
 
 void World_1::createBackground() {
@@ -149,7 +153,7 @@ void World_1::createBackground() {
     rock->setPosition(160, 235);
     background->addChild(rock);
     if (engine::Action* glow = ScreenArt::FrameAnimationForever("world_rock_%i.png", 0, 1, 0.4f)) rock->runAction(glow);
-    addParticle("Particle/particle_world_rock.plist", rock, Vec2(rock->getContentSize().width / 2, 5), 0);
+    addParticle("Particle/particle_world_rock.plist", rock, Vec2(0.5f, 0), Vec2(rock->getContentSize().width / 2, 5), 0);
 
     engine::Sprite* light = ScreenArt::FrameSprite("world_light.png");
     light->setPosition(1198.5f, 363);
@@ -180,7 +184,7 @@ void World_1::createBackground() {
             torch->runAction(flame);
         }
         const engine::Size size = torch->getContentSize();
-        addParticle("Particle/particle_world_torch.plist", torch,
+        addParticle("Particle/particle_world_torch.plist", torch, Vec2(0.5f, 0.5f),
                     Vec2((side < 0 ? 0.48f : 0.52f) * size.width, 0.41f * size.height), 0);
     }
 }

@@ -16,6 +16,7 @@
 #include "LevelScene/LevelBox.h"
 #include "LifeCountdown.h"
 #include "engine/base/RefVector.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -79,7 +80,8 @@ private:
     void createLabels();
     void createLevelBoxes();
     void showLives(const LifeDisplay& shown);
-    void addParticle(const char* file, engine::Node* parent, engine::Vec2 at, int z);
+    engine::ParticleSystem* addParticle(const char* file, engine::Node* parent, engine::Vec2 anchor,
+                                        engine::Vec2 at, int z);
 
     engine::Size m_winSize;
     int m_worldID = 1;

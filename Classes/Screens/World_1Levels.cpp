@@ -12,6 +12,7 @@
 #include "NativeJava.h"
 #include "ScreenFlow.h"
 #include "World_1.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -122,6 +123,11 @@ void World_1::LoadLevelScene(int n) {
     SaveTimeLocal();
     if (engine::Scene* level = HelloWorld::createScene()) {
         engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, level));
+    } else if (engine::Scene* again = World_1::createScene()) {
+        // The map cannot be played (HelloWorld logged why): this screen gave
+        // up its touches and its countdown, so it comes back anew.
+        engine::log("World_1: level %d of world %d cannot be played; back to the level select", n, m_worldID);
+        engine::Director::getInstance()->replaceScene(again);
     }
 }
 
@@ -150,10 +156,16 @@ void World_1::OpenNewLevel() {
 
 void World_1::OpenNewLevelParticle() {
     AudioManager::playSound("Sound/sfx_win.ogg");
-    if (LevelBox* box = GetLevelBox(m_openedCount)) {
-        addParticle("UI_New/OpenLevelParticle.plist", this,
-                    box->getPosition() - Vec2(0, box->getContentSize().height / 2), 1400);
-    }
+    LevelBox* box = GetLevelBox(m_openedCount);
+    if (!box) return;
+    const float height = box->getContentSize().height;
+    engine::ParticleSystem* sparks = addParticle("UI_New/OpenLevelParticle.plist", this, Vec2(0.5f, 0.5f),
+                                                 box->getPosition() - Vec2(0, height / 2), 1400);
+    // Up over the button, then no more sparks: the last ones run out and it goes.
+    sparks->setAutoRemoveOnFinish(true);
+    sparks->runAction(engine::Sequence::create(
+        engine::MoveBy::create(1.0f, Vec2(0, height)),
+        engine::CallFunc::create([sparks] { sparks->stopSystem(); }), nullptr));
 }
 
 // ---- buttons ---------------------------------------------------------------

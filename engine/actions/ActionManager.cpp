@@ -176,7 +176,11 @@ void ActionManager::unlock() {
 void ActionManager::purgeRemoved() {
     // Unlink first, release last: a release may destroy a node whose
     // destructor calls back into the manager.
+    // The list's storage is kept between calls (a purge allocates nothing
+    // once it has grown); a purge run from inside a release takes its own.
     std::vector<Ref*> released;
+    released.swap(_releasedScratch);
+    released.clear();
     _hasRemoved = false;
     for (size_t i = 0; i < _entries.size();) {
         Entry* entry = _entries[i];
@@ -196,6 +200,8 @@ void ActionManager::purgeRemoved() {
         }
     }
     for (Ref* object : released) object->release();
+    released.clear();
+    if (released.capacity() > _releasedScratch.capacity()) _releasedScratch.swap(released);
 }
 
 }  // namespace engine

@@ -77,6 +77,7 @@ private:
     std::unordered_map<const Node*, Entry*> _byTarget;  // the same entries, for lookups
     int _locks = 0;
     bool _hasRemoved = false;
+    std::vector<Ref*> _releasedScratch;  // purgeRemoved's list, kept for its storage
 };
 
 }  // namespace engine

@@ -123,10 +123,16 @@ void Scheduler::update(float dt) {
     for (Entry* entry : _entries) entry->fresh = false;
 
     // Entries may be appended while we run; index into a snapshot of the
-    // pointers taken now, which stay valid because removal only marks.
-    std::vector<Entry*> updates;
-    std::vector<Entry*> perFrame;
-    std::vector<Entry*> timers;
+    // pointers taken now, which stay valid because removal only marks. An
+    // update run from inside another takes lists of its own.
+    std::vector<Entry*> nestedUpdates, nestedPerFrame, nestedTimers;
+    const bool outermost = _updating == 1;
+    std::vector<Entry*>& updates = outermost ? _updates : nestedUpdates;
+    std::vector<Entry*>& perFrame = outermost ? _perFrame : nestedPerFrame;
+    std::vector<Entry*>& timers = outermost ? _timers : nestedTimers;
+    updates.clear();
+    perFrame.clear();
+    timers.clear();
     for (Entry* entry : _entries) {
         if (entry->removed) continue;
         switch (entry->kind) {
@@ -135,14 +141,26 @@ void Scheduler::update(float dt) {
             case Kind::TIMER: timers.push_back(entry); break;
         }
     }
-    std::stable_sort(updates.begin(), updates.end(),
-                     [](const Entry* a, const Entry* b) { return a->priority < b->priority; });
+    // Lowest priority first, equals in scheduling order: an insertion sort,
+    // stable and without the scratch buffer std::stable_sort would allocate.
+    for (size_t i = 1; i < updates.size(); ++i) {
+        Entry* entry = updates[i];
+        size_t j = i;
+        for (; j > 0 && updates[j - 1]->priority > entry->priority; --j) updates[j] = updates[j - 1];
+        updates[j] = entry;
+    }
 
     for (auto* list : {&updates, &perFrame, &timers}) {
         for (Entry* entry : *list) {
             if (entry->removed || entry->fresh || isTargetPaused(entry->target)) continue;
             runEntry(*entry, dt);
         }
+    }
+    if (outermost) {
+        // No stale pointers outlive the frame.
+        updates.clear();
+        perFrame.clear();
+        timers.clear();
     }
     --_updating;
     if (_updating == 0) purge();
@@ -184,13 +202,16 @@ void Scheduler::call(Entry& entry, float dt) {
 }
 
 void Scheduler::purge() {
-    std::vector<Entry*> live;
-    live.reserve(_entries.size());
+    // Compacted in place, in order: a frame with nothing removed allocates nothing.
+    size_t kept = 0;
     for (Entry* entry : _entries) {
-        if (entry->removed) delete entry;
-        else live.push_back(entry);
+        if (entry->removed) {
+            delete entry;
+        } else {
+            _entries[kept++] = entry;
+        }
     }
-    _entries.swap(live);
+    _entries.resize(kept);
 }
 
 }  // namespace engine

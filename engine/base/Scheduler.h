@@ -106,6 +106,9 @@ private:
     std::vector<Entry*> _entries;  // owned; removed entries are dropped at a safe point
     std::unordered_set<void*> _pausedTargets;
     int _updating = 0;
+    // The outermost update's snapshot lists, kept between frames so that a
+    // frame allocates nothing once they have grown to the number of entries.
+    std::vector<Entry*> _updates, _perFrame, _timers;
 };
 
 }  // namespace engine

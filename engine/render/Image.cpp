@@ -1,10 +1,22 @@
 #include "engine/render/Image.h"
 
 #include <png.h>
-// jpeglib.h needs size_t and FILE declared first.
-#include <cstdio>
-#include <jpeglib.h>
 
+#include <cstdio>
+#ifdef BRAMBLEWAY_HAVE_LIBJPEG
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+#else
+// Only the browser build, which has no libjpeg-turbo yet: JPEG through stb,
+// static so that other users of stb in the same program keep their own copy.
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#endif
+
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -87,6 +99,7 @@ bool decodePng(const std::vector<unsigned char>& data, bool headerOnly, int& wid
     return true;
 }
 
+#ifdef BRAMBLEWAY_HAVE_LIBJPEG
 // libjpeg reports errors through its error manager; ours jumps back into
 // decodeJpeg instead of exiting the program.
 struct JpegError {
@@ -155,6 +168,28 @@ bool decodeJpeg(const std::vector<unsigned char>& data, bool headerOnly, int& wi
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
+
+#else
+bool decodeJpeg(const std::vector<unsigned char>& data, bool headerOnly, int& width, int& height,
+                std::vector<uint8_t>& pixels, const char*& problem) {
+    int w = 0, h = 0, channels = 0;
+    const int length = static_cast<int>(std::min<size_t>(data.size(), 0x7fffffff));
+    problem = "corrupt or truncated JPEG";
+    if (!stbi_info_from_memory(data.data(), length, &w, &h, &channels)) return false;
+    if (!sideOk(w, h)) {
+        problem = "picture too large or empty";
+        return false;
+    }
+    width = w;
+    height = h;
+    if (headerOnly) return true;
+    unsigned char* decoded = stbi_load_from_memory(data.data(), length, &w, &h, &channels, 4);
+    if (!decoded) return false;
+    pixels.assign(decoded, decoded + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(decoded);
+    return true;
+}
+#endif
 
 }  // namespace
 

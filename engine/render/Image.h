@@ -1,4 +1,5 @@
-// Decodes PNG (libpng) and JPEG (libjpeg-turbo) files into 8-bit RGBA pixels,
+// Decodes PNG (libpng) and JPEG (libjpeg-turbo; stb_image only in a build
+// without it, the browser's) files into 8-bit RGBA pixels,
 // rows from the top of the picture down. Files in the game's encrypted
 // texture container are recognised by their magic and decrypted first.
 //

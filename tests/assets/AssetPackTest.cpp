@@ -612,6 +612,47 @@ std::vector<unsigned char> gunzipBase64(const std::string& text) {
     return out;
 }
 
+// ---------------------------------------------------------------- world map
+
+TEST_F(AssetPack, OutlinesEveryWorldOfTheMapOverItsDrawnIsland) {
+    engine::TMXTiledMap* map = engine::TMXTiledMap::create("Map/Map.tmx");
+    ASSERT_NE(map, nullptr) << logText();
+    for (const nlohmann::json& world : catalogue().worldMap.at("outlines")) {
+        const std::string group = world.at("group");
+        SCOPED_TRACE(group);
+        const engine::TMXObjectGroup* objects = map->getObjectGroup(group);
+        ASSERT_NE(objects, nullptr);
+        ASSERT_EQ(objects->getObjects().size(), 1u);
+        const engine::ValueMap& object = objects->getObjects()[0].asValueMap();
+        // The outline in design points, bottom up, as the map screen reads it on a 2048-wide screen.
+        std::vector<engine::Vec2> outline;
+        for (const engine::Value& p : object.at("points").asValueVector()) {
+            outline.emplace_back(object.at("x").asFloat() + p.asValueMap().at("x").asFloat(),
+                                 object.at("y").asFloat() - p.asValueMap().at("y").asFloat());
+        }
+        ASSERT_GE(outline.size(), 3u);
+        ASSERT_LE(outline.size(), 100u) << "the map screen takes at most 100 points";
+        const Item* picture = catalogue().findFrame(world.at("frame"));
+        ASSERT_NE(picture, nullptr);
+        const float scale = world.at("scale");
+        const engine::Vec2 centre(world.at("at")[0].get<float>() * 1536, world.at("at")[1].get<float>() * 1536);
+        const float halfW = picture->width * scale / 2, halfH = picture->height * scale / 2;
+        double twiceArea = 0;
+        int crossings = 0;  // a ray from the picture's centre towards +x
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const engine::Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+            EXPECT_LE(std::fabs(a.x - centre.x), halfW + 1) << "point " << i << " beyond the picture";
+            EXPECT_LE(std::fabs(a.y - centre.y), halfH + 1) << "point " << i << " beyond the picture";
+            twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+            if ((a.y > centre.y) != (b.y > centre.y) && centre.x < a.x + (centre.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                ++crossings;
+        }
+        EXPECT_EQ(crossings % 2, 1) << "the picture's centre lies inside";
+        EXPECT_GT(std::fabs(twiceArea) / 2, 0.4 * (2 * halfW) * (2 * halfH)) << "the island, not a sliver of it";
+    }
+    EXPECT_EQ(logText(), "");
+}
+
 TEST_F(AssetPack, WritesEveryParticleSystemWithItsTextureInBothForms) {
     for (const Item& p : catalogue().particles) {
         SCOPED_TRACE(p.name);

@@ -19,9 +19,10 @@ function(brambleway_add_journey name scenario saved checks)
     LABELS journeys TIMEOUT 300)
 endfunction()
 
-brambleway_add_journey(from_launch_to_the_first_level_won first_level_win.scenario ""
-  "scene=HelloWorld;outcome=won;level.world=3;level.level=1;saved.did_finish_tutorial_level_1=1;saved.level_data_world_3=2;result.kind=win;result.stars=3;saved.gold=1060;saved.world_3_star_level_1=3")
+# Three stars in the first level of the first world played: 60 gold; level 2 opened.
+brambleway_add_journey(from_launch_to_the_first_level_won_and_the_next first_level_win.scenario ""
+  "scene=HelloWorld;level.world=3;level.level=2;saved.did_finish_tutorial_level_1=1;saved.world_3_star_level_1=3;saved.gold=1060;saved.level_data_world_3=2")
 
 brambleway_add_journey(out_of_lives_until_the_clock_gives_one_back out_of_lives.scenario
-  "run_game_at_first_time=1;life=0;second=300;end_time=1800000000;did_finish_tutorial_level_1=1;level_data_world_3=1;first_time_open_world_3=1"
-  "scene=HelloWorld;level.world=3;level.level=1")
+  "run_game_at_first_time=1;life=1;second=300;end_time=1800000000;did_finish_tutorial_level_1=1;level_data_world_3=1;first_time_open_world_3=1"
+  "scene=HelloWorld;outcome=lost;level.world=3;level.level=1;saved.life=0")

@@ -20,14 +20,22 @@ set(LEVEL_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
 # The tutorial's dock opens only through its tutorial steps; until they run,
 # its map is replayed as a level of the first world, with the dock open.
 set(SHIPPED_LEVELS level_0_1 level_1_1 level_1_2 level_1_3 level_1_4 level_1_5
-    level_1_12 level_1_13 level_1_14 level_1_15)
+    level_1_6 level_1_7 level_1_8 level_1_12 level_1_13 level_1_14 level_1_15)
 set(LEVEL_ARGS_level_0_1 "--world;3;--level-id;1")
 set(LEVELS_LOST_WHEN_IDLE level_0_1 level_1_1 level_1_2 level_1_4 level_1_5
-    level_1_12 level_1_13 level_1_14 level_1_15)
+    level_1_6 level_1_7 level_1_8 level_1_12 level_1_13 level_1_14 level_1_15)
 set(LEVELS_UNDECIDED_WHEN_IDLE level_1_3)
+# The traps and devices of 1-9 to 1-11: the poison and the spears kill an
+# idle hero; 1-11's door keeps him pacing.
+list(APPEND SHIPPED_LEVELS level_1_9 level_1_10 level_1_11)
+list(APPEND LEVELS_LOST_WHEN_IDLE level_1_9 level_1_10)
+list(APPEND LEVELS_UNDECIDED_WHEN_IDLE level_1_11)
 set(IDLE_FRAMES 2400)
-# Levels whose next level is shipped too: their win's next button must lead there.
-set(LEVELS_WITH_A_NEXT level_1_1 level_1_2 level_1_3 level_1_4)
+# Levels whose next level is shipped too: their win's next button must lead
+# there; after the world's last level it leads to the map.
+set(LEVELS_WITH_A_NEXT level_1_1 level_1_2 level_1_3 level_1_4 level_1_5 level_1_6 level_1_7
+    level_1_8 level_1_9 level_1_10 level_1_11 level_1_12 level_1_13 level_1_14)
+set(LEVELS_ENDING_THE_WORLD level_1_15)
 
 foreach(level ${SHIPPED_LEVELS})
   set(map World/World_1/${level}.tmx)
@@ -44,6 +52,9 @@ foreach(level ${SHIPPED_LEVELS})
   endif()
   if(level IN_LIST LEVELS_WITH_A_NEXT)
     list(APPEND runs "next_leads_to_the_following_level:${plain}:OFF:won:ON")
+  endif()
+  if(level IN_LIST LEVELS_ENDING_THE_WORLD)
+    list(APPEND runs "next_leads_to_the_map:${plain}:OFF:won:MAP")
   endif()
   if(level IN_LIST LEVELS_UNDECIDED_WHEN_IDLE)
     list(APPEND runs "is_not_won_without_actions:${LEVEL_SOLUTIONS_DIR}/idle-running.scenario:OFF:running")

@@ -4,6 +4,7 @@
 // the claw made (bodies, joints, pictures) is left when it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "HelloWorld.h"
@@ -163,6 +164,24 @@ TEST_F(Claw, AHeadThatHooksNothingFallsBackToThePullBackAfterItsFlight) {
         expectNothingLeft(before);
         hero()->setTag(HeroState::Clawing);  // the next case claws again
     }
+}
+
+TEST_F(Claw, AClawIntoACeilingHooksItsUndersideAndEndsWithHimBackOnTheFloor) {
+    ASSERT_TRUE(play("climb-ceiling.tmx"));  // a ceiling from x 700 to 1000, 400 to 450 high
+    ASSERT_TRUE(walkTo(720));
+    const int before = bodies();
+    trigger(&HelloWorld::ClawAction);
+    ASSERT_TRUE(stepUntil([this] { return phase() == Phase::Reeling; }, 2 * kFramesPerSecond));
+    float highest = heroY();
+    ASSERT_TRUE(stepUntil([&] {
+        highest = std::max(highest, heroY());
+        return phase() == Phase::None && heroTag() == HeroState::Walking;
+    }, 10 * kFramesPerSecond));
+    expectNothingLeft(before);
+    EXPECT_LT(highest, 400) << "held under the ceiling";
+    stepSeconds(1);
+    EXPECT_NEAR(heroY(), 200 + 32, 3) << "back on the floor";
+    EXPECT_FALSE(hero()->isDead);
 }
 
 TEST_F(Claw, ASecondClawWhileClawingDoesNothing) {

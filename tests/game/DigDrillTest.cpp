@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "HelloWorld.h"
+#include "LevelHooks.h"
+#include "LevelHostBridge.h"
 #include "MyContactListener.h"
 #include "Platform.h"
+#include "engine/backend/headless/HeadlessRenderDevice.h"
 #include "engine/scene/ClippingNode.h"
 #include "fixtures/hero/HeroLevelFixture.h"
 
@@ -106,6 +109,44 @@ TEST_F(DigDrill, TheTunnelIsAClippingNodeRevealingTheWorldsInsidePicture) {
     engine::Node* mask = scene_->m_digStencil->getChildren().at(0);
     EXPECT_NEAR(mask->getPositionX(), at.x + 30, 6);
     EXPECT_NEAR(mask->getPositionY(), at.y + 5, 2);
+}
+
+TEST_F(DigDrill, TheDrawnTunnelShowsTheInsideExactlyWhereTheMasksLie) {
+    ASSERT_TRUE(play("dig-wall.tmx"));
+    trigger(&HelloWorld::DigAction);
+    ASSERT_TRUE(stepUntil([this] { return heroTag() == HeroState::Digging; }, 15 * kFramesPerSecond));
+    ASSERT_TRUE(stepUntil([this] { return heroTag() == HeroState::Walking; }, 10 * kFramesPerSecond));
+    resetView();
+    engine::HeadlessRenderDevice device;
+    engine::Director::getInstance()->setRenderDevice(&device);
+    stepFrames(1);
+    engine::Director::getInstance()->setRenderDevice(nullptr);
+    // The dig's clipping node is one pass; its content is the inside picture.
+    const auto& passes = device.getClipPasses();
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_FLOAT_EQ(passes[0].mask.alphaThreshold, 0.05f);
+    EXPECT_EQ(passes[0].maskTriangles.size(), 14u) << "seven stamps, two triangles each";
+    EXPECT_EQ(passes[0].contentDrawCalls, 1);
+    // Inside the tunnel (through the wall at the hero's height) it shows; in
+    // the wall above the tunnel and far from it, not.
+    EXPECT_TRUE(device.clippedContentShows(0, {1048, 240}));
+    EXPECT_FALSE(device.clippedContentShows(0, {1048, 420}));
+    EXPECT_FALSE(device.clippedContentShows(0, {600, 240}));
+}
+
+TEST_F(DigDrill, TheHostsStateCountsThePiecesACutMakes) {
+    InstallLevelHostHooks();
+    ASSERT_TRUE(play("drill-slab.tmx"));
+    host::TerrainState terrain;
+    ASSERT_TRUE(host::levelHooks().terrain(terrain));
+    EXPECT_EQ(terrain.platforms, 2);
+    EXPECT_EQ(terrain.clawPhase, "none");
+    ASSERT_TRUE(walkTo(500));
+    trigger(&HelloWorld::DrillAction);
+    stepFrames(2);
+    ASSERT_TRUE(host::levelHooks().terrain(terrain));
+    EXPECT_EQ(terrain.platforms, 4) << "the slab and the two blocks beside the bore";
+    host::levelHooks() = host::LevelHooks{};
 }
 
 TEST_F(DigDrill, AWallThatCannotBeDugCostsTheDigAndHeTurns) {

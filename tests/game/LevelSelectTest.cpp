@@ -136,7 +136,9 @@ TEST_F(LevelSelect, TheLivesDisplayFollowsTheClockThroughItsJumps) {
     stepSeconds(1);
     EXPECT_EQ(countdownText(), "04:59");
 
-    // Away for three intervals and more: the next visit is full.
+    // The wall clock moved on with the 22 seconds on screen. Away for three
+    // intervals and more: the next visit is full.
+    sandbox().now += 22;
     press(button(select, "LevelSelect_Back.png"));
     sandbox().now += 3 * 300 + 10;
     showSelect();
@@ -251,7 +253,7 @@ TEST_F(LevelSelect, TheBackButtonSavesTheCountdownAndRegistersNoLabelsAnyMore) {
     showSelect();
     EXPECT_EQ(GameDataLocal::sharedGameDataLocal()->getResourceTitleLife(), select->GetLifeLabel());
     stepSeconds(10);
-    ScreenFlow::SetScreen(ScreenFlow::Screen::WorldMap, [] { return engine::Scene::create(); });
+    sandbox().now += 10;
     press(button(select, "LevelSelect_Back.png"));
     stepFrames(1);
     EXPECT_EQ(sandbox().saved("second"), 90);

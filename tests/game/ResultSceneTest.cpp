@@ -36,6 +36,19 @@ protected:
         ScreenFixture::SetUp();
         sandbox().save("end_time", static_cast<int>(sandbox().now));
         sandbox().save("second", 300);
+        // As in a full pack, every level the boards can lead to exists: the
+        // play scene refuses a map it cannot play (a missing one among them).
+        const std::filesystem::path root = testsupport::LevelResources::get().root();
+        for (int world = 0; world <= 4; ++world) {
+            for (int level = 1; level <= LevelFiles::kLevelsPerWorld; ++level) {
+                const std::filesystem::path map = root / LevelFiles::LevelPath(world, level);
+                std::error_code ignored;
+                std::filesystem::create_directories(map.parent_path(), ignored);
+                if (!std::filesystem::exists(map)) {
+                    std::filesystem::copy_file(BRAMBLEWAY_FIXTURES "/levels/flat.tmx", map, ignored);
+                }
+            }
+        }
     }
 
     struct Outcome {
@@ -62,7 +75,7 @@ protected:
         GameDataLocal* data = sandbox().data();
         data->SetWorldID(world);
         data->SetLevelID(level);
-        data->SetCurrentLevel(levelPath("flat.tmx"));   // what a restart plays
+        data->SetCurrentLevel(LevelFiles::LevelPath(world, level));
         data->SetFinished(false);
         data->SetGameOver(true);
         return show();

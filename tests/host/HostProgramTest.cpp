@@ -264,6 +264,10 @@ TEST_F(HostProgram, ReadingADamagedSaveChangesNoFile) {
     const std::string gold = run({"save", "--save-dir", d, "get", "gold"}).out;
     EXPECT_TRUE(gold == "1234\n" || gold == "1500\n") << gold;
     EXPECT_EQ(snapshot(), before);
+    // And the game starts on it, reading the same.
+    Outcome o = run(headless({"--frames", "5", "--json"}));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(std::to_string(jsonLines(o.out).at(0)["saved"]["gold"].get<int>()) + "\n", gold);
 }
 
 // Under the sanitizers an overflow or a leak ends the program with an error.

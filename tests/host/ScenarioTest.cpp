@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"expect won\nat 5 dump", 2, "nothing may follow"},
                     BadLine{"expect won\nexpect lost", 2, "nothing may follow"},
                     BadLine{"from-scene", 1, "from-scene NAME"},
+                    BadLine{"at 1 tap-node box.png 0", 1, "bad N '0'"},
+                    BadLine{"at 1 tap-node box.png 2 3", 1, "tap-node NAME [N]"},
                     BadLine{"at 1 dump\ninclude", 2, "include FILE"},
                     BadLine{"at 1 dump\ninclude missing.scenario", 2, "cannot read 'missing.scenario'"}));
 
@@ -133,6 +135,14 @@ host::ScenarioIncludeReader files(std::map<std::string, std::string> texts) {
         out = it->second;
         return true;
     };
+}
+
+TEST(Scenario, TapNodeMayNameWhichOfSeveralPicturesItTaps) {
+    host::ScenarioParseResult r = parseScenario("at 1 tap-node box.png\nat 2 tap-node box.png 5\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.scenario.commands[0].nth, 0) << "the one on top";
+    EXPECT_EQ(r.scenario.commands[1].nth, 5);
+    EXPECT_EQ(r.scenario.commands[1].text, "box.png");
 }
 
 TEST(Scenario, FromSceneLinesStartSegmentsWhoseFramesCountAfresh) {

@@ -112,6 +112,23 @@ TEST_F(SceneQueryTest, HiddenSpritesAndSpritesUnderHiddenParentsAreSkipped) {
     EXPECT_FALSE(host::findSpriteOnTop("missing.png", at));
 }
 
+TEST_F(SceneQueryTest, TheNthSpriteOfANameCountsTheVisibleOnesInDrawingOrder) {
+    add(screen, "btn.png", {100, 100}, 2);  // drawn second
+    add(screen, "btn.png", {200, 200}, 1);  // drawn first
+    add(screen, "btn.png", {300, 300}, 3)->setVisible(false);
+    add(screen, "other.png", {500, 500}, 4);
+    add(screen, "btn.png", {400, 400}, 5);  // drawn third of the visible ones
+    run();
+    Vec2 at;
+    const float expectedX[] = {200, 100, 400};
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(host::findNthSprite("btn.png", n, at)) << n;
+        EXPECT_FLOAT_EQ(at.x, expectedX[n - 1]) << n;
+    }
+    EXPECT_FALSE(host::findNthSprite("btn.png", 4, at));
+    EXPECT_FALSE(host::findNthSprite("btn.png", 0, at));
+}
+
 TEST_F(SceneQueryTest, TheTapPointIsTheSpritesCentreOnScreenThroughItsParents) {
     engine::Node* panel = engine::Node::create();
     panel->setPosition(1000, 500);

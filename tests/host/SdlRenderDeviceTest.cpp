@@ -260,6 +260,55 @@ TEST_F(SdlRenderDeviceTest, AStarMaskShowsTheStripesOnlyInsideTheStarOrOnlyOutsi
     }
 }
 
+// The clip targets are kept from frame to frame and cleared only where they
+// were drawn: a mask of an earlier frame must not show in a later one, and a
+// clip inside a clip shows only where both masks do.
+TEST_F(SdlRenderDeviceTest, ClipMasksLeaveNothingForTheNextFrameAndNestedMasksIntersect) {
+    if (!device->clipsExactly()) GTEST_SKIP() << "this renderer clips to bounds only";
+    RenderQueue queue;
+    queue.setDevice(device);
+    auto clipped = [&](const std::vector<Quad>& masks, const Quad& content) {
+        queue.flush(device);
+        device->beginClipMask({});
+        for (const Quad& m : masks) queue.addQuad(nullptr, m);
+        queue.flush(device);
+        device->endClipMask();
+        queue.addQuad(nullptr, content);
+        queue.flush(device);
+        device->popClip();
+    };
+    // Frame 1: a mask over the whole output.
+    device->beginFrame({2048, 1536}, {0, 0, 0, 255});
+    queue.begin();
+    clipped({rect(0, 0, 2048, 1536, {255, 255, 255, 255})}, rect(0, 0, 2048, 1536, {255, 0, 0, 255}));
+    queue.end(device);
+    device->endFrame();
+    // Frame 2: two bars on the right with a gap between them, and inside
+    // them (nested) the top half.
+    device->beginFrame({2048, 1536}, {0, 0, 0, 255});
+    queue.begin();
+    queue.flush(device);
+    device->beginClipMask({});
+    queue.addQuad(nullptr, rect(1280, 256, 128, 1024, {255, 255, 255, 255}));
+    queue.addQuad(nullptr, rect(1664, 256, 128, 1024, {255, 255, 255, 255}));
+    queue.flush(device);
+    device->endClipMask();
+    queue.addQuad(nullptr, rect(0, 0, 2048, 1536, {255, 0, 0, 255}));
+    clipped({rect(0, 768, 2048, 768, {255, 255, 255, 255})}, rect(0, 0, 2048, 1536, {0, 255, 0, 255}));
+    queue.flush(device);
+    device->popClip();
+    queue.end(device);
+    device->endFrame();
+    std::vector<Vec2> left = {{1280, 256}, {1408, 256}, {1408, 1280}, {1280, 1280}};
+    std::vector<Vec2> right = {{1664, 256}, {1792, 256}, {1792, 1280}, {1664, 1280}};
+    std::vector<Vec2> half = {{0, 768}, {2048, 768}, {2048, 1536}, {0, 1536}};
+    expectPicture({left, right, half}, [&](Vec2 p) {
+        // Between the bars too: the first frame's mask is gone.
+        if (!inside(left, p) && !inside(right, p)) return Rgb{0, 0, 0};
+        return inside(half, p) ? Rgb{0, 255, 0} : Rgb{255, 0, 0};
+    });
+}
+
 TEST_F(SdlRenderDeviceTest, ASavedScreenshotIsAnOpaquePngOfTheFrame) {
     RenderQueue queue;
     queue.setDevice(device);

@@ -181,6 +181,9 @@ const std::vector<BrokenRule>& brokenRules() {
          "slope", "reads this one as 0"},
         {"tutorial steps outside the tutorial", {}, Severity::WARNING, "TutorialPoint", "", "ignored",
          "World/World_1/level_1_3.tmx"},
+        {"start corner far from the hero",
+         {{R"(name="STARTPOSITION" type="int" value="2")", R"(name="STARTPOSITION" type="int" value="5")"}},
+         Severity::WARNING, "Point", "BeginPoint", "does not show the hero at the start on 5:4, 4:3, 16:9, 19.5:9"},
     };
     return rules;
 }
@@ -389,6 +392,10 @@ TEST(ShippedLevels, everyBuiltLevelPasses) {
         const std::string name = source.value("file", file.filename().string());
         const std::vector<Finding> findings = levelcheck::checkLevelText(tmx, name);
         EXPECT_FALSE(levelcheck::hasErrors(findings)) << name << "\n" << describe(findings);
+        // Each opens with the hero in sight on every screen shape.
+        for (const Finding& finding : findings) {
+            EXPECT_EQ(finding.message.find("start view"), std::string::npos) << name << ": " << finding.message;
+        }
         engine::AutoreleasePool::getInstance()->clear();
     }
 }

@@ -2,7 +2,7 @@
 #   cmake -DPROGRAM=... -DRESOURCES=... -DLEVEL=World/World_1/level_1_1.tmx
 #         -DSCENARIO=....scenario -DSAVE_DIR=... [-DEXTRA_ARGS="--world;3"]
 #         [-DOUTCOME=lost] [-DTHREE_STARS=ON] [-DSKIP_WHEN_LOGGED=text]
-#         [-DSAVE_SET="life=5;gold=10"] [-DEXPECT_FIELDS="saved.life=4"] [-DTHEN_NEXT=ON]
+#         [-DSAVE_SET="life=5;gold=10"] [-DEXPECT_FIELDS="saved.life=4"] [-DTHEN_NEXT=ON|MAP]
 #         [-DWINDOW=1280x720] -P ReplayLevel.cmake
 # WINDOW is the screen's shape in pixels (default 1024x768, 4:3).
 # The scenario's own `expect` line decides the exit status of the program, and
@@ -12,9 +12,10 @@
 # (used_actions <= limit_action, time_second <= limit_time) and three stars on
 # the board. SAVE_SET writes saved integers before the run; EXPECT_FIELDS
 # checks fields of the final state (dotted paths; CMake reads JSON booleans
-# as ON / OFF). With THEN_NEXT the solution
-# is played again, its win board's next button pressed once the board has
-# scaled in, and the next level of the world must then be running.
+# as ON / OFF). With THEN_NEXT the solution is played again and its win
+# board's next button pressed once the board has scaled in: then the next
+# level of the world must be running (ON), or, after a world's last level,
+# the world map must show with the world played next opened (MAP).
 if(NOT DEFINED OUTCOME)
   set(OUTCOME won)
 endif()
@@ -141,7 +142,10 @@ if(THEN_NEXT)
       string(APPEND next_scenario "${line}\n")
     endif()
   endforeach()
-  string(APPEND next_scenario "at ${press_at} tap-node UI_Next.png\nexpect running\n")
+  string(APPEND next_scenario "at ${press_at} tap-node UI_Next.png\n")
+  if(NOT THEN_NEXT STREQUAL "MAP")
+    string(APPEND next_scenario "expect running\n")
+  endif()
   set(next_file "${SAVE_DIR}.next.scenario")
   file(WRITE "${next_file}" "${next_scenario}")
   file(REMOVE_RECURSE "${SAVE_DIR}")
@@ -161,6 +165,16 @@ if(THEN_NEXT)
   string(STRIP "${output}" output)
   string(REGEX REPLACE "^.*\n" "" state "${output}")
   string(JSON scene GET "${state}" scene)
+  if(THEN_NEXT STREQUAL "MAP")
+    # Worlds are played 3, 2, 1: the last level of world 3 opens world 2.
+    math(EXPR following_world "${won_world} - 1")
+    string(JSON opened ERROR_VARIABLE failure GET "${state}" saved level_data_world_${following_world})
+    if(NOT scene STREQUAL "BramblewayMap" OR failure OR opened LESS 1)
+      message(FATAL_ERROR "next after ${SCENARIO} on ${LEVEL}: not on the map with world ${following_world} open: ${state}")
+    endif()
+    message(STATUS "next: from the last level of world ${won_world} to the map, world ${following_world} open")
+    return()
+  endif()
   string(JSON world ERROR_VARIABLE failure GET "${state}" level world)
   string(JSON level ERROR_VARIABLE failure2 GET "${state}" level level)
   string(JSON result ERROR_VARIABLE no_board GET "${state}" result)

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <map>
 
+#include "LevelView.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
@@ -439,6 +441,7 @@ private:
                 }
                 const float x = field(object, "x").asFloat(), y = field(object, "y").asFloat();
                 found[name] = engine::Vec2(x, y);
+                if (std::string(name) == "BeginPoint") checkStartView(x, y);
                 if (!insideMap(x, y)) {
                     _report.warning("Point", name,
                                     "(" + number(x) + ", " + number(y) + ") lies outside the map" +
@@ -453,6 +456,37 @@ private:
             _report.warning("Point", "EndPoint",
                             "within " + number(kGoalReach) +
                                 " pixels of the BeginPoint: the hero starts on the goal and the level is won at once");
+        }
+    }
+
+    // The start move at 2x goes to the level's corner; on the screen shapes
+    // below, that view should show the hero as he starts (his box, a second
+    // of walking ahead and the ground under him), or the game turns the
+    // move towards him instead.
+    void checkStartView(float x, float y) {
+        struct Shape {
+            const char* name;
+            float width;  // design points at the fixed height of 1536
+        };
+        static const Shape shapes[] = {
+            {"5:4", 1920}, {"4:3", 2048}, {"16:9", 1536 * 16 / 9.0f}, {"19.5:9", 1536 * 19.5f / 9}};
+        const int startPosition = global("STARTPOSITION").asInt();
+        std::string missed;
+        for (const Shape& shape : shapes) {
+            LevelView view;
+            view.W = shape.width;
+            view.extendWidth = static_cast<float>(std::max(0, global("ExtendWidth").asInt()));
+            view.extendHeight = static_cast<float>(std::max(0, global("ExtendHeight").asInt()));
+            // The hero's picture is 64 x 76; he walks 80 pixels a second.
+            const engine::Rect hero(view.X0() + x - 32, y - 38 - 40, 64 + 80, 76 + 40);
+            if (!view.Holds(view.StartCorner(startPosition), LevelView::kStartZoom, hero))
+                missed += std::string(missed.empty() ? "" : ", ") + shape.name;
+        }
+        if (!missed.empty()) {
+            _report.warning("Point", "BeginPoint",
+                            "the start view (STARTPOSITION " + std::to_string(startPosition) +
+                                ") does not show the hero at the start on " + missed +
+                                " screens; the game moves the view to him instead");
         }
     }
 

@@ -65,6 +65,16 @@ void SdlRenderDevice::releaseTargets() {
     for (SDL_Texture* t : _contentTargets) SDL_DestroyTexture(t);
     _maskTargets.clear();
     _contentTargets.clear();
+    _maskDirty.clear();
+}
+
+void SdlRenderDevice::clearRect(const SDL_Rect& rect) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(_renderer, &rect);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 // The targets of one nesting level, at the output's size; false (nothing
@@ -88,8 +98,12 @@ bool SdlRenderDevice::prepareTargets(size_t level) {
         }
         SDL_SetTextureScaleMode(mask, SDL_ScaleModeNearest);
         SDL_SetTextureScaleMode(content, SDL_ScaleModeNearest);
+        // New targets hold anything: cleared once, then only where drawn.
+        SDL_SetRenderTarget(_renderer, mask);
+        clearRect({0, 0, _outputWidth, _outputHeight});
         _maskTargets.push_back(mask);
         _contentTargets.push_back(content);
+        _maskDirty.push_back({0, 0, 0, 0});
     }
     return true;
 }
@@ -166,11 +180,8 @@ void SdlRenderDevice::drawTriangles(const Texture2D* texture, const std::vector<
                                     const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty() || indices.empty()) return;
     if (_drawingMask) {
-        if (!_levels.empty() && _levels.back().exact) {
-            drawMaskTriangles(texture, vertices, indices);
-        } else {
-            growMaskBounds(vertices);
-        }
+        growMaskBounds(vertices);
+        if (!_levels.empty() && _levels.back().exact) drawMaskTriangles(texture, vertices, indices);
         return;
     }
     SDL_Texture* sdlTexture = texture ? textureFor(texture) : nullptr;
@@ -272,31 +283,40 @@ void SdlRenderDevice::beginClipMask(const ClipMask& mask) {
     level.mask = mask;
     // Inside a bounds clip every deeper level stays a bounds clip.
     bool outerExact = _levels.empty() || _levels.back().exact;
+    // Prepared before the level is pushed: making targets switches the render target.
     level.exact = _exactClip && outerExact && prepareTargets(_levels.size());
     _levels.push_back(level);
     _drawingMask = true;
     _maskEmpty = true;
     if (level.exact) {
-        SDL_SetRenderTarget(_renderer, _maskTargets[_levels.size() - 1]);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(_renderer);
+        const size_t index = _levels.size() - 1;
+        SDL_SetRenderTarget(_renderer, _maskTargets[index]);
+        clearRect(_maskDirty[index]);
+        _maskDirty[index] = {0, 0, 0, 0};
     }
 }
 
 void SdlRenderDevice::endClipMask() {
     if (!_drawingMask || _levels.empty()) return;
     _drawingMask = false;
-    if (_levels.back().exact) {
-        SDL_SetRenderTarget(_renderer, _contentTargets[_levels.size() - 1]);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(_renderer);
-        return;
-    }
     SDL_Rect rect{0, 0, 0, 0};
     if (!_maskEmpty) {
         int x0 = static_cast<int>(std::floor(_maskMinX)), y0 = static_cast<int>(std::floor(_maskMinY));
         int x1 = static_cast<int>(std::ceil(_maskMaxX)), y1 = static_cast<int>(std::ceil(_maskMaxY));
         rect = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    ClipLevel& level = _levels.back();
+    if (level.exact) {
+        const size_t index = _levels.size() - 1;
+        const SDL_Rect output{0, 0, _outputWidth, _outputHeight};
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&rect, &output, &bounds)) bounds = {0, 0, 0, 0};
+        _maskDirty[index] = bounds;
+        level.rect = level.mask.inverted ? output : bounds;
+        SDL_SetRenderTarget(_renderer, _contentTargets[index]);
+        clearRect(level.rect);
+        restoreClipRect();
+        return;
     }
     // An inverted mask shows content outside its bounds, which a rectangle
     // cannot say: the fallback leaves inverted content unclipped.
@@ -321,15 +341,35 @@ void SdlRenderDevice::popClip() {
         applyClip();
         return;
     }
-    // Keep the content only where the mask says, then lay it over what lies below.
+    // Keep the content only where the mask says, then lay it over what lies
+    // below; nothing of it shows outside the level's rectangle.
     SDL_Texture* mask = _maskTargets[index];
     SDL_Texture* content = _contentTargets[index];
-    SDL_SetTextureBlendMode(mask, level.mask.inverted ? _keepOutsideMask : _keepByMask);
-    SDL_RenderCopy(_renderer, mask, nullptr, nullptr);
+    const SDL_Rect& r = level.rect;
+    const bool any = r.w > 0 && r.h > 0;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (any) {
+        SDL_SetTextureBlendMode(mask, level.mask.inverted ? _keepOutsideMask : _keepByMask);
+        SDL_RenderCopy(_renderer, mask, &r, &r);
+    }
     SDL_SetRenderTarget(_renderer, index == 0 ? nullptr : _contentTargets[index - 1]);
-    SDL_SetTextureBlendMode(content, _premultiplied);
-    SDL_RenderCopy(_renderer, content, nullptr, nullptr);
+    restoreClipRect();
+    if (any) {
+        SDL_SetTextureBlendMode(content, _premultiplied);
+        SDL_RenderCopy(_renderer, content, &r, &r);
+    }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderDevice::restoreClipRect() {
+    if (!_levels.empty() && _levels.back().exact && !_drawingMask) {
+        SDL_Rect r = _levels.back().rect;
+        // SDL reads an empty clip rectangle as none: clip to a pixel outside instead.
+        if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+        SDL_RenderSetClipRect(_renderer, &r);
+        return;
+    }
+    applyClip();
 }
 
 void SdlRenderDevice::applyClip() {

@@ -16,7 +16,9 @@
 // elsewhere, sampled nearest); the content is drawn into a second target; at
 // popClip the content's pixels are multiplied by the mask's alpha (or by its
 // complement, inverted) with a custom blend mode and the result is laid over
-// what lies below as premultiplied colour. Masks nest, one pair of targets a
+// what lies below as premultiplied colour. All of it happens only within the
+// mask's pixel bounds (the whole output when inverted): content outside them
+// cannot show, and the targets stay clear outside what was last drawn. Masks nest, one pair of targets a
 // level. A renderer without target textures or custom blend modes (SDL's
 // software renderer) logs one line and clips to the mask's pixel bounds
 // instead, which is exact only for rectangles.
@@ -86,16 +88,23 @@ private:
                            const std::vector<int>& indices);
     void growMaskBounds(const std::vector<Vertex>& vertices);
     bool prepareTargets(size_t level);
+    // Clears `rect` of the current target to transparent.
+    void clearRect(const SDL_Rect& rect);
+    // The clip rectangle of the current target: the enclosing exact level's
+    // bounds, or the bounds clip in force, or none.
+    void restoreClipRect();
     void releaseTargets();
 
     // Exact clipping: one mask and one content target per nesting level.
     struct ClipLevel {
         ClipMask mask;
         bool exact = false;  // drawn through targets (else: a bounds clip)
+        SDL_Rect rect{0, 0, 0, 0};  // exact: where the content may show, in pixels
     };
     bool _exactClip = false;
     SDL_BlendMode _keepByMask, _keepOutsideMask, _premultiplied;
     std::vector<SDL_Texture*> _maskTargets, _contentTargets;
+    std::vector<SDL_Rect> _maskDirty;  // what each mask target holds (clear elsewhere)
     int _targetWidth = 0, _targetHeight = 0;
     std::vector<ClipLevel> _levels;
 
