@@ -19,7 +19,6 @@
 #include "Helper.h"
 #include "MainCharacter.h"
 #include "Platform.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 

@@ -477,13 +477,12 @@ TEST_F(ResultSceneTest, NextPlaysTheFollowingLevelOfTheWorldWhenItsMapIsThere) {
     stepFrames(1);
     EXPECT_NE(dynamic_cast<HelloWorld*>(runningScreen()), nullptr) << "a new play scene";
 
-    // A next level whose map is missing from the pack: the levels are shown
-    // instead of an empty world.
-    fs::remove(fs::path(testsupport::LevelResources::get().root()) / LevelFiles::LevelPath(4, 8));
+    // Level 8 has no map in this pack: the levels are shown instead of an empty world.
+    fs::remove(fs::path(testsupport::LevelResources::get().root()) / LevelFiles::LevelPath(3, 8));
     engine::Scene* select = nullptr;
     ScreenFlow::SetScreen(ScreenFlow::Screen::LevelSelect, [&] { return select = engine::Scene::create(); });
     sandbox().data()->SetFinished(true);
-    board = showWin({4, 7});
+    board = showWin({3, 7});
     stepSeconds(1.1f);
     testsupport::LogCapture log;
     press(button(board->getBoard(), "UI_Next.png"));
