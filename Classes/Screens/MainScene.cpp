@@ -5,16 +5,20 @@
 
 #include <cmath>
 
+#include "AboutScene.h"
 #include "AudioManager.h"
 #include "BramblewayMap.h"
 #include "GameDataLocal.h"
 #include "GlobalState.h"
+#include "HelpScene.h"
+#include "MoreScene.h"
+#include "PopupBoard.h"
 #include "SceneQuitGame.h"
 #include "ScreenArt.h"
+#include "StoryScene.h"
 #include "CreateButton.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
-#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
@@ -237,24 +241,26 @@ void MainScene::ButtonPlayCallBack(engine::Ref* sender) {
             break;
         case kTagSound: AudioManager::setEnableSound(m_sound->getSelectedIndex() == 0); break;
         case kTagMusic: AudioManager::setEnableMusic(m_music->getSelectedIndex() == 0); break;
-        case kTagHelp:
-        case kTagAbout:
-        case kTagMoreGames:
-            // The help, about and more-games boards come with their own screens.
-            engine::log("MainScene: button %d: its board is not part of this build yet", item->getTag());
-            break;
+        case kTagHelp: ShowPopup(HelpScene::create()); break;
+        case kTagAbout: ShowPopup(AboutScene::create()); break;
+        case kTagMoreGames: ShowPopup(MoreScene::create()); break;
         default: break;
     }
+}
+
+void MainScene::ShowPopup(engine::Layer* popup) {
+    if (popup) addChild(popup, PopupBoard::kZOrder);
 }
 
 void MainScene::ChangeToLoadingScene(float) {
     engine::Scene* next = nullptr;
     if (_gFistTime) {
+        // The story is shown once a run, on its first Play.
         _gFistTime = false;
-        // The story is shown once a run; until it exists the map follows at once.
-        engine::log("MainScene: the story is not part of this build yet; opening the world map");
+        next = StoryScene::scene();
+    } else {
+        next = BramblewayMap::createScene();
     }
-    next = BramblewayMap::createScene();
     if (next) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, next));
 }
 

@@ -36,6 +36,8 @@ public:
     void ButtonPlayCallBack(engine::Ref* sender);
     void ChangeToLoadingScene(float dt);
     void OnBackKey();
+    // Lays a help, about or more-games popup over the menu.
+    void ShowPopup(engine::Layer* popup);
 
     // Settings fan.
     void ButtonSettingOpenAnimation();

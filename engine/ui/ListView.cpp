@@ -58,11 +58,20 @@ void ListView::onPress(const Vec2& containerPoint) {
     if (_callback) _callback(this, EventType::SELECTION_START);
 }
 
-void ListView::onTap(const Vec2& containerPoint) {
-    const long pressed = _pressed;
+void ListView::letGo() {
+    if (_pressed < 0) return;
     _pressed = -1;
-    if (pressed < 0 || itemAt(containerPoint) != pressed) return;
-    _selected = pressed;
+    if (_callback) _callback(this, EventType::SELECTION_CANCELLED);
+}
+
+void ListView::onTap(const Vec2& containerPoint) {
+    if (_pressed < 0) return;
+    if (itemAt(containerPoint) != _pressed) {
+        letGo();
+        return;
+    }
+    _selected = _pressed;
+    _pressed = -1;
     if (_callback) _callback(this, EventType::SELECTION_END);
 }
 

@@ -7,8 +7,8 @@
 // hears SELECTION_START with that item's index as the selected index); the
 // same touch lifted as a tap, still over that item, ends it (SELECTION_END).
 // A touch that turns into a drag, that is cancelled or that lifts over
-// another item or over a gap ends nothing, so dragging the list never
-// selects. getCurSelectedIndex() answers -1 until an item was pressed.
+// another item or over a gap ends nothing (SELECTION_CANCELLED tells the
+// pressed item is let go), so dragging the list never selects. getCurSelectedIndex() answers -1 until an item was pressed.
 #pragma once
 
 #include <functional>
@@ -21,7 +21,7 @@ namespace engine {
 
 class ListView : public ScrollView {
 public:
-    enum class EventType { SELECTION_START, SELECTION_END };
+    enum class EventType { SELECTION_START, SELECTION_END, SELECTION_CANCELLED };
     using SelectionCallback = std::function<void(ListView*, EventType)>;
 
     static ListView* create(const Size& viewSize);
@@ -39,12 +39,13 @@ public:
 protected:
     ListView() = default;
     void onPress(const Vec2& containerPoint) override;
-    void onDragBegan() override { _pressed = -1; }
+    void onDragBegan() override { letGo(); }
     void onTap(const Vec2& containerPoint) override;
-    void onTouchLost() override { _pressed = -1; }
+    void onTouchLost() override { letGo(); }
 
 private:
     void relayout();
+    void letGo();
     long itemAt(const Vec2& containerPoint) const;
 
     RefVector<Node> _items;

@@ -167,6 +167,8 @@ bool catalogued(const std::string& name) {
         if (a.plist == name || in(a.frames)) return true;
     if (name == c.listOfAtlases) return true;
     if (std::find(c.removedOnly.begin(), c.removedOnly.end(), name) != c.removedOnly.end()) return true;
+    // The hand-written Resources folder is copied over the pack, so its files are in it too.
+    if (fs::is_regular_file(fs::path(BRAMBLEWAY_SOURCE_DIR) / "Resources" / name)) return true;
     return in(c.pictures) || in(c.fonts) || in(c.ttfs) || in(c.particles) || in(c.skeletons) || in(c.sounds) ||
            in(c.music) || in(c.levels);
 }

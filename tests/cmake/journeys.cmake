@@ -26,3 +26,12 @@ brambleway_add_journey(from_launch_to_the_first_level_won_and_the_next first_lev
 brambleway_add_journey(out_of_lives_until_the_clock_gives_one_back out_of_lives.scenario
   "run_game_at_first_time=1;life=1;second=300;end_time=1800000000;did_finish_tutorial_level_1=1;level_data_world_3=1;first_time_open_world_3=1"
   "scene=HelloWorld;outcome=lost;level.world=3;level.level=1;saved.life=0")
+
+# The menu's help (all nine pages), credits and more-games popups open and
+# close over the menu, and change nothing saved.
+brambleway_add_journey(help_about_and_more_games_over_the_menu help_about_more.scenario "run_game_at_first_time=1;gold=1000"
+  "scene=MainScene;saved.gold=1000")
+
+# The story on the first Play of a run, skipped; the second Play goes to the map.
+brambleway_add_journey(the_first_play_tells_the_story story_first_play.scenario ""
+  "scene=BramblewayMap")

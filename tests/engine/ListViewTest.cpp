@@ -38,8 +38,10 @@ protected:
         list->pushBackItem(item(100, 50, {0, 0}));
         list->pushBackItem(item(300, 100, {1, 1}));
         list->setSelectionCallback([this](ListView* view, ListView::EventType type) {
-            events.push_back(std::string(type == ListView::EventType::SELECTION_START ? "start " : "end ") +
-                             std::to_string(view->getCurSelectedIndex()));
+            const char* name = type == ListView::EventType::SELECTION_START ? "start "
+                               : type == ListView::EventType::SELECTION_END ? "end "
+                                                                             : "let go ";
+            events.push_back(name + std::to_string(view->getCurSelectedIndex()));
         });
         scene->addChild(list);
         Director::getInstance()->runWithScene(scene);
@@ -78,8 +80,9 @@ TEST_F(ListViewTest, OnlyATapThatLiftsOnThePressedItemEndsASelection) {
          {"start 1", "end 1"}},
         {"tap in the margin between items", testsupport::tapAt({150, 92}), {}},
         {"tap beside a narrow item", testsupport::tapAt({40, 60}), {}},
-        {"drag that began on item 1", straightDrag({150, 60}, {150, 160}), {"start 1"}},
-        {"press cancelled", {{TouchPhase::BEGAN, {150, 150}}, {TouchPhase::CANCELLED, {150, 150}}}, {"start 0"}},
+        {"drag that began on item 1", straightDrag({150, 60}, {150, 160}), {"start 1", "let go 1"}},
+        {"press cancelled", {{TouchPhase::BEGAN, {150, 150}}, {TouchPhase::CANCELLED, {150, 150}}},
+         {"start 0", "let go 0"}},
     };
     for (const Case& c : cases) {
         events.clear();

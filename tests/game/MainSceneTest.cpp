@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "AboutScene.h"
 #include "BramblewayMap.h"
+#include "HelpScene.h"
+#include "MoreScene.h"
 #include "GameDataLocal.h"
 #include "GlobalState.h"
 #include "SceneQuitGame.h"
+#include "StoryScene.h"
 #include "engine/events/EventDispatcher.h"
 #include "support/ScreenFixture.h"
 
@@ -94,18 +99,42 @@ TEST_F(MainMenu, TheBackKeyPressedTwiceOpensOneQuitDialog) {
     EXPECT_EQ(dialogs, 1);
 }
 
-TEST_F(MainMenu, PlayOpensTheWorldMapAndTheFirstPlayOfARunUsesUpTheStory) {
+TEST_F(MainMenu, TheFirstPlayOfARunOpensTheStoryAndLaterOnesTheWorldMap) {
     showMenu();
     ASSERT_TRUE(_gFistTime);
     press(button(menu, "Play.png"));
     stepSeconds(1.2f);
     EXPECT_FALSE(_gFistTime);
-    EXPECT_NE(dynamic_cast<BramblewayMap*>(runningScreen()), nullptr);
+    EXPECT_NE(dynamic_cast<StoryScene*>(runningScreen()), nullptr);
 
     showMenu();
     press(button(menu, "Play.png"));
     stepSeconds(1.2f);
     EXPECT_NE(dynamic_cast<BramblewayMap*>(runningScreen()), nullptr);
+}
+
+TEST_F(MainMenu, TheFansHelpAboutAndMoreGamesButtonsLayTheirPopupsOverTheMenu) {
+    showMenu();
+    press(button(menu, "SettingButton_1.png"));
+    stepSeconds(2.0f);
+    struct Row {
+        const char* frame;
+        std::function<bool(engine::Node*)> isPopup;
+    } rows[] = {
+        {"DemoButton.png", [](engine::Node* n) { return dynamic_cast<HelpScene*>(n) != nullptr; }},
+        {"AboutButton.png", [](engine::Node* n) { return dynamic_cast<AboutScene*>(n) != nullptr; }},
+        {"MoreGame.png", [](engine::Node* n) { return dynamic_cast<MoreScene*>(n) != nullptr; }},
+    };
+    for (const Row& row : rows) {
+        engine::Node* popup = nullptr;
+        press(button(menu, row.frame));
+        for (engine::Node* child : menu->getChildren()) {
+            if (row.isPopup(child)) popup = child;
+        }
+        ASSERT_NE(popup, nullptr) << row.frame;
+        EXPECT_EQ(popup->getLocalZOrder(), 2001) << row.frame;
+        popup->removeFromParent();  // so the next button is not under it
+    }
 }
 
 TEST_F(MainMenu, OnAWideScreenTheSceneMovesRightButTheTitleDoesNot) {

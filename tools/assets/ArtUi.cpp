@@ -3,6 +3,8 @@
 // font; boards are wooden or paper panels with a dark rim.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "Art.h"
 #include "Style.h"
@@ -680,68 +682,97 @@ void artPinch(cairo_t* cr, const Item& item) {
     cairo_stroke(cr);
 }
 
+namespace {
+
+// What each help page shows: the hero's scene, three of the twelve action
+// icons with their names, the dangers, the stars, or lives and gold.
+enum class HelpScene { Hero, Icons, Dangers, Stars, Lives };
+struct HelpPage {
+    const char* title;
+    const char* caption;
+    HelpScene scene;
+    const char* motifs[3];
+    const char* names[3];
+};
+const HelpPage kHelpPages[] = {
+    {"The hero walks", "Lead him to the doorway", HelpScene::Hero, {}, {}},
+    {"Drag an icon", "Drop it on his way: he uses it there", HelpScene::Hero, {"jump"}, {}},
+    {"Turn, jump, climb", "Twelve actions, one icon each", HelpScene::Icons, {"back", "jump", "climb"},
+     {"Back", "Jump", "Climb"}},
+    {"Float, stop, walk", "Glide down, wait, walk on", HelpScene::Icons, {"umbrella", "stop", "walk"},
+     {"Umbrella", "Stop", "Walk"}},
+    {"Dig, drill, grab", "Through the ground, through walls, across gaps", HelpScene::Icons,
+     {"dig", "drill", "claw"}, {"Dig", "Drill", "Claw"}},
+    {"Run, fight, shield", "Speed up, strike, stay safe", HelpScene::Icons, {"run", "attack", "defence"},
+     {"Run", "Attack", "Defence"}},
+    {"Mind the dangers", "Traps and enemies cost the level", HelpScene::Dangers, {}, {}},
+    {"Earn three stars", "Use few icons and be quick", HelpScene::Stars, {}, {}},
+    {"Lives and gold", "A lost level costs a life; gold buys more", HelpScene::Lives, {}, {}},
+};
+
+void drawAt(cairo_t* cr, Item art, double x, double y, bool mirrored = false) {
+    cairo_save(cr);
+    cairo_translate(cr, x + (mirrored ? art.width : 0), y);
+    if (mirrored) cairo_scale(cr, -1, 1);
+    drawArt(cr, art);
+    cairo_restore(cr);
+}
+
+Item artItem(const char* art, double width, double height, std::map<std::string, std::string> params) {
+    Item item;
+    item.art = art;
+    item.width = static_cast<int>(width);
+    item.height = static_cast<int>(height);
+    for (auto& [key, value] : params) item.params[key] = value;
+    return item;
+}
+
+}  // namespace
+
 void artHelpPage(cairo_t* cr, const Item& item) {
-    // Nine pages, one rule each, with a little scene of icon, ground and hero.
-    static const char* titles[] = {"Guide the hero",  "Drag an icon",      "Drop it on a ledge",
-                                   "He takes it",     "Mind the traps",    "Beat the enemies",
-                                   "Dig and drill",   "Earn three stars",  "Lives and gold"};
-    static const char* motifs[] = {"walk", "jump", "climb", "umbrella", "stop", "attack", "dig", "run", "defence"};
     const double w = item.width, h = item.height;
     const int i = std::clamp(item.index, 0, 8);
+    const HelpPage& page = kHelpPages[i];
     roundRect(cr, 8, 8, w - 16, h - 16, 24);
     fillOutline(cr, lighter(colour("paper"), 0.3), 4, colour("earth"));
     roundRect(cr, 30, 70, w - 60, h * 0.5, 16);
     fillOutline(cr, colour("sky"), 3);
-    cairo_rectangle(cr, 32, 70 + h * 0.38, w - 64, h * 0.12 - 2);
+    const double ground = 70 + h * 0.38;
+    cairo_rectangle(cr, 32, ground, w - 64, h * 0.12 - 2);
     setColour(cr, colour("leaf"));
     cairo_fill(cr);
-    // The page's subject at the right: an icon, or the hazard, enemy or reward it is about.
-    const double ground = 70 + h * 0.38;
-    Item subject;
-    subject.params = {{"motif", motifs[i]}};
-    subject.art = "icon";
-    subject.width = subject.height = 80;
-    if (i == 4) {
-        subject.art = "mine";
-        subject.width = 64;
-        subject.height = 44;
-    } else if (i == 5) {
-        subject.art = "enemy";
-        subject.width = 64;
-        subject.height = 72;
-        subject.params = {{"kind", "Tiny"}, {"anim", "walk"}};
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.62 + 64, 0);
-        cairo_scale(cr, -1, 1);  // facing the hero
-        cairo_translate(cr, -(w * 0.62), 0);
-    }
-    if (i == 7) {
+
+    if (page.scene == HelpScene::Icons) {
         for (int k = 0; k < 3; ++k) {
-            starPath(cr, w * (0.58 + 0.1 * k), ground - 50 - (k == 1 ? 14 : 0), 20, 9);
-            fillOutline(cr, colour("yellow"), 3);
+            const double cx = w * (0.25 + 0.25 * k);
+            drawAt(cr, artItem("icon", 76, 76, {{"motif", page.motifs[k]}}), cx - 38, 82);
+            drawText(cr, page.names[k], cx, ground + h * 0.06, 20, colour("cream"), colour("brownDark"), 2, w * 0.24);
         }
-    } else if (i == 8) {
-        heartAt(cr, w * 0.6, ground - 40, 22);
-        coinAt(cr, w * 0.75, ground - 40, 22);
     } else {
-        if (i != 5) cairo_save(cr);
-        cairo_translate(cr, w * 0.62, ground - subject.height);
-        drawArt(cr, subject);
-        cairo_restore(cr);
+        Item hero = artItem("hero", 64, 76, {{"pose", "walk"}});
+        hero.index = 1 + i % 8;
+        hero.count = 8;
+        drawAt(cr, hero, w * 0.25, ground - 76 + 6);
+        if (page.scene == HelpScene::Hero && page.motifs[0]) {
+            drawAt(cr, artItem("icon", 70, 70, {{"motif", page.motifs[0]}}), w * 0.6, ground - 70);
+        } else if (page.scene == HelpScene::Hero) {
+            drawText(cr, ">>", w * 0.6, ground - 38, 40, colour("cream"), colour("brownDark"), 3);
+        } else if (page.scene == HelpScene::Dangers) {
+            drawAt(cr, artItem("mine", 64, 44, {}), w * 0.5, ground - 44);
+            drawAt(cr, artItem("enemy", 64, 72, {{"kind", "Tiny"}, {"anim", "walk"}}), w * 0.7, ground - 72, true);
+        } else if (page.scene == HelpScene::Stars) {
+            for (int k = 0; k < 3; ++k) {
+                starPath(cr, w * (0.58 + 0.1 * k), ground - 50 - (k == 1 ? 14 : 0), 20, 9);
+                fillOutline(cr, colour("yellow"), 3);
+            }
+        } else {
+            heartAt(cr, w * 0.6, ground - 40, 22);
+            coinAt(cr, w * 0.75, ground - 40, 22);
+        }
     }
-    Item hero;
-    hero.art = "hero";
-    hero.width = 64;
-    hero.height = 76;
-    hero.index = 1 + i % 8;
-    hero.count = 8;
-    hero.params = {{"pose", "walk"}};
-    cairo_save(cr);
-    cairo_translate(cr, w * 0.25, ground - 76 + 6);
-    drawArt(cr, hero);
-    cairo_restore(cr);
-    drawText(cr, titles[i], w / 2, 40, 34, colour("brownDark"), colour("cream"), 2, w - 40);
-    drawText(cr, std::to_string(i + 1) + " / 9", w / 2, h - 40, 26, colour("earth"), colour("cream"), 1);
+    drawText(cr, page.title, w / 2, 40, 34, colour("brownDark"), colour("cream"), 2, w - 40);
+    drawText(cr, page.caption, w / 2, h - 62, 20, colour("brownDark"), colour("cream"), 1, w - 40);
+    drawText(cr, std::to_string(i + 1) + " / 9", w / 2, h - 30, 22, colour("earth"), colour("cream"), 1);
 }
 
 void artFlag(cairo_t* cr, const Item& item) {
