@@ -26,3 +26,7 @@ brambleway_add_journey(from_launch_to_the_first_level_won_and_the_next first_lev
 brambleway_add_journey(out_of_lives_until_the_clock_gives_one_back out_of_lives.scenario
   "run_game_at_first_time=1;life=1;second=300;end_time=1800000000;did_finish_tutorial_level_1=1;level_data_world_3=1;first_time_open_world_3=1"
   "scene=HelloWorld;outcome=lost;level.world=3;level.level=1;saved.life=0")
+
+# The tutorial skipped during its first step: back on the map, not won, nothing paid.
+brambleway_add_journey(tutorial_skipped_back_to_the_map tutorial_skipped.scenario ""
+  "scene=BramblewayMap;saved.gold=1000;saved.level_data_world_0=1")
