@@ -175,6 +175,9 @@ bool HelloWorld::init() {
     GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
     m_worldID = data->GetWorldID();
     m_levelID = data->GetLevelID();
+    // A level opened on a save the main menu never prepared starts from the
+    // first-run values too (lives, gold, settings).
+    if (data->IsStoreUninitialised()) data->ApplyFirstRunValues();
     ReadScreen();
     CreateLevel();
     // A map that cannot be played is refused before anything starts: the

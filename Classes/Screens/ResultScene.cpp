@@ -15,6 +15,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Sprite.h"
@@ -351,12 +352,12 @@ engine::Sprite* ResultScene::CreateEachStar(const Vec2& position, float scale, f
 }
 
 void ResultScene::CreateParticleStar(engine::Sprite* star) {
-    // The burst "UI_New/particle_star.plist" (scale 2, z-order 5, removed when
-    // it ends) needs the engine's particle systems, which this build lacks.
-    static bool told = false;
-    if (told || !star) return;
-    told = true;
-    engine::log("ResultScene: no particle systems in this build; the stars come without their burst");
+    if (!star || !m_board) return;
+    engine::ParticleSystem* burst = engine::ParticleSystem::create("UI_New/particle_star.plist");
+    burst->setAutoRemoveOnFinish(true);
+    burst->setScale(2);
+    burst->setPosition(star->getPosition());
+    m_board->addChild(burst, 5);
 }
 
 void ResultScene::Create1Star(float) { CreateEachStar(Vec2(0.315f, 0.565f), kSideStarScale, 0); }

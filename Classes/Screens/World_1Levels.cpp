@@ -117,18 +117,18 @@ void World_1::LoadLevelScene(int n) {
     std::snprintf(label, sizeof label, "Click_World_%i_Level_%i", m_worldID, n);
     NativeJava::analytics("Level", label);
 
+    // A level whose map is not in the pack builds nothing (the play scene
+    // says why): the level select stays as it is, still touchable.
+    engine::Scene* level = HelloWorld::createScene();
+    if (!level) {
+        engine::log("World_1: level %d of world %d cannot be played; the level select stays", n, m_worldID);
+        return;
+    }
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     events->removeEventListenersForType(engine::EventListener::Type::TOUCH_ONE_BY_ONE);
     events->removeEventListenersForType(engine::EventListener::Type::TOUCH_ALL_AT_ONCE);
     SaveTimeLocal();
-    if (engine::Scene* level = HelloWorld::createScene()) {
-        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, level));
-    } else if (engine::Scene* again = World_1::createScene()) {
-        // The map cannot be played (HelloWorld logged why): this screen gave
-        // up its touches and its countdown, so it comes back anew.
-        engine::log("World_1: level %d of world %d cannot be played; back to the level select", n, m_worldID);
-        engine::Director::getInstance()->replaceScene(again);
-    }
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, level));
 }
 
 void World_1::OpenNewLevel() {

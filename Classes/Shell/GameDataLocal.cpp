@@ -119,15 +119,30 @@ long long GameDataLocal::GetDataInt64(const std::string& key) {
     return leadingInteger(Substitute(stored), LLONG_MIN, LLONG_MAX);
 }
 
-void GameDataLocal::PrepareForMainMenu() {
-    if (GetDataInt("run_game_at_first_time") == 0) {
-        // One write: a first run cut short starts again as a first run.
-        engine::UserDefault::Transaction one;
-        for (const FirstRunValue& v : kFirstRunValues) {
-            if (v.isNow) SaveDataInt64(v.key, GameClock::now());
-            else SaveDataInt(v.key, v.value);
-        }
+bool GameDataLocal::ApplyFirstRunValues() {
+    if (GetDataInt("run_game_at_first_time") != 0) return false;
+    // One write: a first run cut short starts again as a first run.
+    engine::UserDefault::Transaction one;
+    for (const FirstRunValue& v : kFirstRunValues) {
+        if (v.isNow) SaveDataInt64(v.key, GameClock::now());
+        else SaveDataInt(v.key, v.value);
     }
+    return true;
+}
+
+bool GameDataLocal::IsStoreUninitialised() {
+    // The first run writes both; lives are written by every later rule too.
+    // (Settings such as "enable_sound" may be written before, so they do not
+    // count.)
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    for (const char* key : {"run_game_at_first_time", "life"}) {
+        if (!store->getStringForKey(Substitute(key), "").empty()) return false;
+    }
+    return true;
+}
+
+void GameDataLocal::PrepareForMainMenu() {
+    ApplyFirstRunValues();
     SetCallShopInGameResult(false);
     SetDidEnterForeground(false);
 }

@@ -55,6 +55,13 @@ public:
     // it writes the first-run values; every time it clears the call-shop and
     // did-enter-foreground flags.
     void PrepareForMainMenu();
+    // The first-run values, written unless "run_game_at_first_time" says
+    // they have been; true when it wrote them.
+    bool ApplyFirstRunValues();
+    // Neither the first-run flag nor the lives have ever been stored: a
+    // fresh save. A level opened on one (straight from the host) applies the
+    // first-run values, so it never shows 0 lives.
+    bool IsStoreUninitialised();
 
     // --- in-memory state ------------------------------------------------
     void SetCurrentLevel(const std::string& path) { m_currentLevel = path; }

@@ -109,6 +109,7 @@ TEST_F(WorldMap, TheTutorialIslandStartsTheTutorialLevelAndOpensTheFirstLevelOfT
 }
 
 TEST_F(WorldMap, StartingTheTutorialKeepsTheLevelsOfAWorldThatIsFurtherAlong) {
+    GameDataLocal::sharedGameDataLocal()->PrepareForMainMenu();
     sandbox().save("level_data_world_3", 7);
     showMap();
     tap(map->GetTutorialIsland()->getPosition());

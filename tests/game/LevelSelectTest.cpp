@@ -198,6 +198,24 @@ TEST_F(LevelSelect, OnlyOpenLevelsReactAndAnOpenOneStartsWithALifeLeft) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(LevelSelect, AnOpenLevelWhoseMapIsMissingLeavesTheScreenAsItWasAndTouchable) {
+    std::filesystem::path folder = std::filesystem::path(testsupport::LevelResources::get().root()) / "World/World_1";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(BRAMBLEWAY_FIXTURES "/levels/flat.tmx", folder / "level_1_2.tmx",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(folder / "level_1_3.tmx");
+    sandbox().save("level_data_world_3", 3);
+    setLives(3, 300, 0);
+    showSelect();
+    testsupport::LogCapture log;
+    tap(select->GetLevelBox(3)->getPosition());
+    stepSeconds(1.1f);
+    EXPECT_EQ(runningScreen(), select);
+    tap(select->GetLevelBox(2)->getPosition());
+    stepSeconds(1.1f);
+    EXPECT_NE(dynamic_cast<HelloWorld*>(runningScreen()), nullptr) << "the other levels still open";
+}
+
 TEST_F(LevelSelect, WithoutALifeAnOpenLevelOpensTheLifeShopInstead) {
     sandbox().save("level_data_world_3", 1);
     setLives(0, 200, 0);

@@ -294,14 +294,26 @@ TEST_F(OutcomeTest, GoingToTheBackgroundPausesOnlyARunningUnpausedLevel) {
 }
 
 TEST_F(OutcomeTest, TheLifeLabelFollowsTheSavedLives) {
+    // A fresh save: the level starts from the first-run values.
+    HelloWorld* level = loadLevel("flat.tmx");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->m_lifeLabel->getString(), "x10");
+    EXPECT_EQ(GameDataLocal::sharedGameDataLocal()->GetDataInt("gold"), 1000);
+    EXPECT_EQ(GameDataLocal::sharedGameDataLocal()->GetDataInt("run_game_at_first_time"), 1);
+    GameDataLocal::sharedGameDataLocal()->SaveDataInt("life", 9);
+    post("UpdateLifeTitle", "5");
+    EXPECT_EQ(level->m_lifeLabel->getString(), "x10");
+    post("UpdateLifeTitle", "6");
+    EXPECT_EQ(level->m_lifeLabel->getString(), "x9");
+}
+
+TEST_F(OutcomeTest, ASaveThatHasRunKeepsItsValuesEvenAtNoLives) {
+    GameDataLocal::sharedGameDataLocal()->SaveDataInt("life", 0);
+    GameDataLocal::sharedGameDataLocal()->SaveDataInt("gold", 3);
     HelloWorld* level = loadLevel("flat.tmx");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->m_lifeLabel->getString(), "x0");
-    GameDataLocal::sharedGameDataLocal()->SaveDataInt("life", 9);
-    post("UpdateLifeTitle", "5");
-    EXPECT_EQ(level->m_lifeLabel->getString(), "x0");
-    post("UpdateLifeTitle", "6");
-    EXPECT_EQ(level->m_lifeLabel->getString(), "x9");
+    EXPECT_EQ(GameDataLocal::sharedGameDataLocal()->GetDataInt("gold"), 3);
 }
 
 engine::Sprite* shieldPart(HelloWorld* level, int z) {

@@ -15,6 +15,7 @@
 #include "NativeJava.h"
 #include "ResultScene.h"
 #include "ShowResource.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
@@ -188,6 +189,15 @@ TEST_F(ResultSceneTest, TheStarsAreSavedWithTheWinAndShownAThirdOfASecondLater) 
     const std::vector<engine::Sprite*> stars = findAll(board->getBoard(), "UI_Star.png");
     ASSERT_EQ(stars.size(), 3u);
     ASSERT_NE(find(board->getBoard(), "UI_Light.png"), nullptr) << "three stars light the middle one";
+    std::vector<engine::Vec2> bursts;
+    for (engine::Node* child : board->getBoard()->getChildren()) {
+        if (dynamic_cast<engine::ParticleSystem*>(child)) {
+            EXPECT_EQ(child->getLocalZOrder(), 5);
+            EXPECT_FLOAT_EQ(child->getScale(), 2.0f);
+            bursts.push_back(child->getPosition());
+        }
+    }
+    EXPECT_EQ(bursts.size(), 3u) << "a burst at every star";
     stepSeconds(1.5f);
     // The board (UI_Popup.png) is 700 x 500.
     EXPECT_EQ(stars[0]->getPosition(), engine::Vec2(0.315f * 700, 0.565f * 500));
@@ -468,6 +478,7 @@ TEST_F(ResultSceneTest, NextPlaysTheFollowingLevelOfTheWorldWhenItsMapIsThere) {
     EXPECT_NE(dynamic_cast<HelloWorld*>(runningScreen()), nullptr) << "a new play scene";
 
     // Level 8 has no map in this pack: the levels are shown instead of an empty world.
+    fs::remove(fs::path(testsupport::LevelResources::get().root()) / LevelFiles::LevelPath(3, 8));
     engine::Scene* select = nullptr;
     ScreenFlow::SetScreen(ScreenFlow::Screen::LevelSelect, [&] { return select = engine::Scene::create(); });
     sandbox().data()->SetFinished(true);
