@@ -44,18 +44,24 @@ const CheckPoint::Step* CheckPoint::StepFor(int kind) {
     return nullptr;
 }
 
-std::string CheckPoint::ProblemWithSteps(const std::vector<LevelCheckPointInfo>& steps) {
+std::string CheckPoint::ProblemWithSteps(const std::vector<LevelCheckPointInfo>& steps, const LevelGlobals& globals) {
     if (steps.empty()) return "the map has no TutorialPoint objects";
+    // A step whose icon the dock never holds could not be done: the hero
+    // would wait there for good.
+    auto granted = [&globals](int code) {
+        const ActionIconKind* kind = ActionIcon::FindKind(code);
+        return kind && code > ActionIcon::kPlaceholderCode && globals.iconCount(kind->capacityKey) > 0;
+    };
     for (size_t i = 0; i < steps.size(); ++i) {
         const LevelCheckPointInfo& step = steps[i];
         const std::string which = "TutorialPoint " + std::to_string(i + 1);
         if (!StepFor(step.type)) return which + " has a step kind the tutorial does not know (" +
                                         std::to_string(step.type) + ")";
-        if (step.type == kPutIcon && NameIconFor(step.item).empty()) {
-            return which + " teaches an icon that does not exist (" + std::to_string(step.item) + ")";
+        if (step.type == kPutIcon && !granted(step.item)) {
+            return which + " teaches an icon the level does not grant (" + std::to_string(step.item) + ")";
         }
-        if (step.type == kPutIcon && step.nextItem != 0 && NameIconFor(step.nextItem).empty()) {
-            return which + " follows with an icon that does not exist (" + std::to_string(step.nextItem) + ")";
+        if (step.type == kPutIcon && step.nextItem != 0 && !granted(step.nextItem)) {
+            return which + " follows with an icon the level does not grant (" + std::to_string(step.nextItem) + ")";
         }
         if (i == 0) continue;
         const LevelCheckPointInfo& before = steps[i - 1];

@@ -20,6 +20,7 @@ class ActionIcon;
 class MainCharacter;
 class Platform;
 struct LevelCheckPointInfo;
+struct LevelGlobals;
 
 class CheckPoint : public engine::Node {
 public:
@@ -38,9 +39,10 @@ public:
     static const Step* StepFor(int kind);
 
     // Why these map objects cannot make a tutorial ("" when they can): none,
-    // an unknown kind, an icon code without a picture, two at one place, or
-    // one left of the step before it (the hero meets them left to right).
-    static std::string ProblemWithSteps(const std::vector<LevelCheckPointInfo>& steps);
+    // an unknown kind, an icon the level grants none of (or no icon at all),
+    // two at one place, or one left of the step before it (the hero meets
+    // them left to right).
+    static std::string ProblemWithSteps(const std::vector<LevelCheckPointInfo>& steps, const LevelGlobals& globals);
 
     static CheckPoint* create(const LevelCheckPointInfo& info);
     const char* getTypeName() const override { return "CheckPoint"; }

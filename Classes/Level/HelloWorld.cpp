@@ -180,7 +180,7 @@ bool HelloWorld::init() {
     if (data->IsStoreUninitialised()) data->ApplyFirstRunValues();
     ReadScreen();
     CreateLevel();
-    m_tutorial = m_worldID == 0 && CheckPoint::ProblemWithSteps(m_levelMap.checkPoints).empty();
+    m_tutorial = m_worldID == 0 && CheckPoint::ProblemWithSteps(m_levelMap.checkPoints, m_levelMap.globals).empty();
     // A map that cannot be played is refused before anything starts: the
     // screen that asked for it stays (ScreenFlow logs that), the host exits.
     s_lastRefusal = m_levelMap.UnplayableReason();

@@ -26,7 +26,7 @@ void HelloWorld::CreateCheckPointTutorial() {
     if (m_worldID != 0) return;
     if (!m_tutorial) {
         engine::log("HelloWorld: the tutorial plays as a plain level: %s",
-                    CheckPoint::ProblemWithSteps(m_levelMap.checkPoints).c_str());
+                    CheckPoint::ProblemWithSteps(m_levelMap.checkPoints, m_levelMap.globals).c_str());
         return;
     }
     for (const LevelCheckPointInfo& info : m_levelMap.checkPoints) {
@@ -47,10 +47,10 @@ void HelloWorld::CheckTutorial() {
         if (point->getCheckPointItemFinish() || !point->CheckMCHitCheckPoint(m_hero)) continue;
         point->setCheckPointItemMCHit(true);
         m_currentCheckPoint = point;
-        if (point->getCheckPointType() == CheckPoint::kMoveView) {
-            MoveMapInTutorial();
-        } else {
+        if (CheckPoint::StepFor(point->getCheckPointType())->helpMode) {
             EnableHelpMode();
+        } else {
+            MoveMapInTutorial();
         }
     }
 }
@@ -78,11 +78,17 @@ void HelloWorld::EnableHelpModeAfterTime(float) {
     m_helpMode = true;
     if (!m_currentCheckPoint) return;
     m_mayReturnIcons = true;
-    switch (m_currentCheckPoint->getCheckPointType()) {
-        case CheckPoint::kZoom: DoCheckPointZoom(); break;
-        case CheckPoint::kPutIcon: DoCheckPointPutAction(); break;
-        case CheckPoint::kDragMap: DoCheckPointMove(); break;
-        default: break;
+    // Only the gesture the step teaches is open.
+    const CheckPoint::Step* step = CheckPoint::StepFor(m_currentCheckPoint->getCheckPointType());
+    m_mayPan = step->mayPan;
+    m_mayPinch = step->mayPinch;
+    // Its hint follows from what it opens.
+    if (step->unlocksItem) {
+        DoCheckPointPutAction();
+    } else if (step->mayPinch) {
+        DoCheckPointZoom();
+    } else if (step->mayPan) {
+        DoCheckPointMove();
     }
 }
 
@@ -105,18 +111,14 @@ void HelloWorld::DisableHelpMode() {
 
 void HelloWorld::DoCheckPointMove() {
     m_currentCheckPoint->ShowHandTutorialMove(this);
-    m_mayReturnIcons = true;
-    m_mayPan = true;
 }
 
 void HelloWorld::DoCheckPointZoom() {
-    m_mayPinch = true;
     m_currentCheckPoint->ShowHandTutorialZoom(this);
     FinishActionCheckPoint();   // done at once when the view is already there
 }
 
 void HelloWorld::DoCheckPointPutAction() {
-    m_mayReturnIcons = true;
     const int item = m_currentCheckPoint->getCheckPointItem();
     for (size_t i = 1; i < m_dockIcons.size(); ++i) {
         ActionIcon* icon = m_dockIcons.at(i);

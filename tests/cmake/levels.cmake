@@ -135,7 +135,7 @@ function(brambleway_add_tutorial_replay name scenario saved fields outcome extra
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
     LABELS levels TIMEOUT 300)
 endfunction()
-brambleway_add_tutorial_replay(tutorial_wins_in_world_0 level_0_1.tutorial.scenario "gold=1000"
+brambleway_add_tutorial_replay(tutorial_wins_in_world_0 level_0_1.tutorial.scenario ""
   "level.world=0;saved.level_data_world_3=1;saved.level_data_world_0=2;saved.did_finish_tutorial_level_1=1"
   won "")
 brambleway_add_tutorial_replay(tutorial_won_again_pays_nothing level_0_1.tutorial.scenario

@@ -56,9 +56,11 @@ TEST(TutorialSteps, EachKindAllowsOnlyItsOwnGesture) {
 }
 
 TEST(TutorialSteps, MapsThatMakeNoTutorialAreNamed) {
+    LevelGlobals globals;
+    globals.properties["ICON_JUMP"] = engine::Value(1);
     const std::vector<LevelCheckPointInfo> good = {Step(4, 500, 232, kJump), Step(1, 800), Step(2, 900),
                                                    Step(5, 1000)};
-    EXPECT_EQ(CheckPoint::ProblemWithSteps(good), "");
+    EXPECT_EQ(CheckPoint::ProblemWithSteps(good, globals), "");
     struct Case {
         const char* what;
         std::vector<LevelCheckPointInfo> steps;
@@ -67,14 +69,15 @@ TEST(TutorialSteps, MapsThatMakeNoTutorialAreNamed) {
     const Case cases[] = {
         {"missing", {}, "no TutorialPoint"},
         {"unknown kind", {Step(4, 500, 232, kJump), Step(3, 800)}, "does not know (3)"},
-        {"unknown icon", {Step(4, 500, 232, 25)}, "does not exist (25)"},
+        {"unknown icon", {Step(4, 500, 232, 25)}, "does not grant (25)"},
+        {"icon the level grants none of", {Step(4, 500, 232, kClimb)}, "does not grant (30)"},
         {"duplicated", {Step(4, 500, 232, kJump), Step(4, 500, 232, kJump)}, "duplicates"},
         {"out of order", {Step(1, 800), Step(4, 500, 232, kJump)}, "out of the hero's order"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NE(CheckPoint::ProblemWithSteps(c.steps).find(c.says), std::string::npos)
-            << CheckPoint::ProblemWithSteps(c.steps);
+        const std::string problem = CheckPoint::ProblemWithSteps(c.steps, globals);
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
     }
 }
 
