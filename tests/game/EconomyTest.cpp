@@ -176,6 +176,7 @@ TEST_F(Economy, BuyingThroughTheButtonsCountsTheBarToTheSavedValuesAndTellsTheLe
     setPurse({4, 1000, 5});
     int lifeNotices = 0;
     engine::Node* observer = engine::Node::create();
+    observer->retain();
     engine::NotificationCenter::getInstance()->addObserver(
         observer,
         [&](engine::Ref* object) {
@@ -196,6 +197,7 @@ TEST_F(Economy, BuyingThroughTheButtonsCountsTheBarToTheSavedValuesAndTellsTheLe
         stepSeconds(1.1f);
     }
     engine::NotificationCenter::getInstance()->removeAllObservers(observer);
+    observer->release();
     // Two purchases, the second counted from the first's saved result.
     EXPECT_EQ(purse(), (Purse3{10, 500, 5}));
     EXPECT_EQ(bar->getLifeLabel()->getString(), "10");
@@ -203,8 +205,10 @@ TEST_F(Economy, BuyingThroughTheButtonsCountsTheBarToTheSavedValuesAndTellsTheLe
     EXPECT_EQ(lifeNotices, 2);
     EXPECT_EQ(shop->getParent(), screen) << "buying leaves the shop open";
 
+    shop->retain();
     press(button(shop, "Popup_Cancel.png"));
     EXPECT_EQ(shop->getParent(), nullptr);
+    shop->release();
 }
 
 TEST_F(Economy, APurchaseAfterTheBarHasGoneIsSavedWithoutCounting) {
@@ -287,8 +291,10 @@ TEST_F(Economy, TheGoldPromptOpensTheGoldShopOverTheLifeShop) {
     goldShop->PurchaseGold(1);
     lifeShop->PurchaseLife(1);
     EXPECT_EQ(purse(), (Purse3{2, 7950, 0}));
+    goldShop->retain();
     goldShop->CancelCallBack(nullptr);
     EXPECT_EQ(goldShop->getParent(), nullptr);
+    goldShop->release();
     EXPECT_EQ(lifeShop->getParent(), screen);
 }
 
@@ -335,7 +341,8 @@ TEST_F(Economy, SkippingFromTheGameOverBoardOpensTheNextLevelOnTheLevelSelect) {
     ASSERT_NE(select, nullptr) << "the running scene is the level select";
     EXPECT_EQ(select->GetOpenedCount(), 5);
     EXPECT_EQ(sandbox().saved("level_data_world_1"), 5);
-    EXPECT_EQ(purse(), (Purse3{3, 0, 2}));
+    // The lost level took its life; the skip took 5 diamonds.
+    EXPECT_EQ(purse(), (Purse3{2, 0, 2}));
     EXPECT_FALSE(data->GetCallShopInGameResult());
     // Level 5 opened: its reward waits on the level select.
     EXPECT_NE(childOf<RewardEach5Level>(select), nullptr);
@@ -351,8 +358,10 @@ TEST_F(Economy, SayingNoToTheSkipChargesNothingNowOrOnTheNextVisit) {
     showOnNewScene(board);
     ConfirmScene* prompt = ConfirmScene::createScene(board, ConfirmScene::kSkipLevel, 1);
     board->addChild(prompt, 2001);
+    prompt->retain();
     prompt->ConfirmNoCallBack(nullptr);
     EXPECT_EQ(prompt->getParent(), nullptr);
+    prompt->release();
     EXPECT_FALSE(data->GetCallShopInGameResult());
     World_1* select = World_1::create();
     showOnNewScene(select);
@@ -416,10 +425,12 @@ TEST_F(Economy, OpeningLevelFiveTenOrFifteenByAWinPaysTwoThousandGoldOnce) {
         if (!reward) continue;
         EXPECT_EQ(reward->getLocalZOrder(), ResultScene::kZRewardEach5Level);
         stepSeconds(1.1f);
+        reward->retain();
         press(button(reward, "Reward_2000_Gold.png"));
         reward->ConfirmYesCallBack(nullptr);  // a second tap
         EXPECT_EQ(sandbox().saved("gold"), goldAfterWin + 2000);
         EXPECT_EQ(reward->getParent(), nullptr);
+        reward->release();
     }
 }
 
