@@ -8,6 +8,7 @@ namespace {
 ShopScene::Shop goldShop() {
     ShopScene::Shop shop;
     shop.name = "BuyGoldScene";
+    shop.boughtEvent = "Buy_Gold_Package_%d";
     shop.confirmKind = ConfirmScene::kBuyGold;
     shop.payKey = "diamond";
     shop.getKey = "gold";

@@ -11,6 +11,7 @@ namespace {
 ShopScene::Shop lifeShop() {
     ShopScene::Shop shop;
     shop.name = "BuyLifeScene";
+    shop.boughtEvent = "Buy_Life_Package_%d";
     shop.confirmKind = ConfirmScene::kBuyLife;
     shop.payKey = "gold";
     shop.getKey = "life";

@@ -1,9 +1,12 @@
 #include "ShopScene.h"
 
+#include <cstdio>
+
 #include "AudioManager.h"
 #include "ConfirmScene.h"
 #include "CreateButton.h"
 #include "GameDataLocal.h"
+#include "NativeJava.h"
 #include "Purse.h"
 #include "ScreenArt.h"
 #include "engine/actions/Actions.h"
@@ -126,6 +129,9 @@ bool ShopScene::Purchase(int package) {
         Purse::Bounce(getIcon);
         Purse::Bounce(payIcon);
     }
+    char label[64];
+    std::snprintf(label, sizeof label, m_shop.boughtEvent, package);
+    NativeJava::analytics("Shop", label);
     Bought();
     AudioManager::playSound(kBoughtSound);
     return true;

@@ -4,7 +4,8 @@
 // the exchange through Purse (one store write, refused whole when the price
 // is not there or the goods would pass Purse::kMaxCount), then counts the
 // registered resource-bar labels from the old values to the new ones and
-// bounces their icons. Buying leaves the shop open; cancel closes it.
+// bounces their icons, and reports "Shop" analytics. Buying leaves the shop
+// open; cancel closes it.
 //
 // The two shops differ only by their Shop table: currencies, packages,
 // pictures and layout.
@@ -26,6 +27,7 @@ public:
     using Handle = engine::Node* (GameDataLocal::*)();
     struct Shop {
         const char* name;  // for log lines
+        const char* boughtEvent;  // analytics label of a purchase, "%d" the package
         int confirmKind;
         const char* payKey;
         const char* getKey;

@@ -4,6 +4,7 @@
 // once, the skip-level flow, and which opened levels pay a reward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -168,7 +169,11 @@ TEST_F(Economy, EachPackageInEachStateOfThePurse) {
         EXPECT_EQ(purse(), c.after);
         const bool bought = !(c.after == c.before);
         EXPECT_EQ(timesPlayed("Sound/sfx_buy_successful.ogg"), bought ? 1 : 0);
+        const std::string event = std::string("analytics Shop Buy_") + (c.lifeShop ? "Life" : "Gold") + "_Package_" +
+                                  std::to_string(c.package);
+        EXPECT_EQ(std::count(sandbox().host.calls().begin(), sandbox().host.calls().end(), event), bought ? 1 : 0);
         sandbox().audio.clearCalls();
+        sandbox().host.clearCalls();
     }
 }
 
