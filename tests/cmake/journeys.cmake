@@ -41,3 +41,7 @@ brambleway_add_journey(skip_a_level_for_five_diamonds skip_a_level.scenario
 brambleway_add_journey(a_skip_to_level_5_pays_its_reward level_5_reward.scenario
   "${SHOP_SAVE};life=3;gold=100;diamond=5;level_data_world_3=4"
   "scene=World_1;saved.level_data_world_3=5;saved.diamond=0;saved.gold=2100")
+
+# The tutorial skipped during its first step: back on the map, not won, nothing paid.
+brambleway_add_journey(tutorial_skipped_back_to_the_map tutorial_skipped.scenario ""
+  "scene=BramblewayMap;saved.gold=1000;saved.level_data_world_0=1")
