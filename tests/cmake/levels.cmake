@@ -138,6 +138,9 @@ endfunction()
 brambleway_add_tutorial_replay(tutorial_wins_in_world_0 level_0_1.tutorial.scenario ""
   "level.world=0;saved.level_data_world_3=1;saved.level_data_world_0=2;saved.did_finish_tutorial_level_1=1"
   won "")
+# The first win's gift collected: the board's 60 gold and the tutorial's 200.
+brambleway_add_tutorial_replay(tutorial_first_win_gift_collected level_0_1.tutorial-reward.scenario ""
+  "saved.gold=1260;saved.level_data_world_3=1" won "")
 brambleway_add_tutorial_replay(tutorial_won_again_pays_nothing level_0_1.tutorial.scenario
   "run_game_at_first_time=1;life=10;gold=1000;level_data_world_0=2;level_data_world_3=4;did_finish_tutorial_level_1=1"
   "saved.gold=1000;saved.level_data_world_3=4;saved.level_data_world_0=2" won "")
