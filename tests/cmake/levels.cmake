@@ -119,20 +119,30 @@ set_tests_properties(${name} PROPERTIES
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
   LABELS levels TIMEOUT 300)
 
-# The tutorial as world 0 plays it, with its steps freezing the hero until each
-# is done. Skipped while the game still lacks the tutorial steps (it logs so),
-# since world 0's dock opens only through them.
-set(name Level.level_0_1.tutorial_wins_in_world_0)
-add_test(NAME ${name}
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
-          -DLEVEL=World/World_1/level_0_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/level_0_1.tutorial.scenario
-          -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
-          "-DSKIP_WHEN_LOGGED=tutorial steps are not part of this build yet"
-          -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
-set_tests_properties(${name} PROPERTIES
-  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
-  SKIP_REGULAR_EXPRESSION "replay skipped: "
-  LABELS levels TIMEOUT 300)
+# The tutorial as world 0 plays it, its steps freezing the hero until each is
+# done. Its first win opens the first world played (world 3) and pays once; a
+# replayed tutorial pays nothing and opens nothing more. A jump dropped off the
+# first step's target is refused and given back: the hero waits at the step.
+function(brambleway_add_tutorial_replay name scenario saved fields outcome extra)
+  set(name Level.level_0_1.${name})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
+            -DLEVEL=World/World_1/level_0_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${scenario}
+            -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
+            "-DSAVE_SET=${saved}" "-DEXPECT_FIELDS=${fields}" -DOUTCOME=${outcome} "-DEXTRA_ARGS=${extra}"
+            -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
+    LABELS levels TIMEOUT 300)
+endfunction()
+brambleway_add_tutorial_replay(tutorial_wins_in_world_0 level_0_1.tutorial.scenario "gold=1000"
+  "level.world=0;saved.level_data_world_3=1;saved.level_data_world_0=2;saved.did_finish_tutorial_level_1=1"
+  won "")
+brambleway_add_tutorial_replay(tutorial_won_again_pays_nothing level_0_1.tutorial.scenario
+  "run_game_at_first_time=1;life=10;gold=1000;level_data_world_0=2;level_data_world_3=4;did_finish_tutorial_level_1=1"
+  "saved.gold=1000;saved.level_data_world_3=4;saved.level_data_world_0=2" won "")
+brambleway_add_tutorial_replay(tutorial_refuses_a_drop_off_its_target level_0_1.tutorial-off-target.scenario ""
+  "dock.20=1;dock.30=1;level.used_actions=0;saved.did_finish_tutorial_level_1=0" running "--frames;430")
 
 if(TARGET check-level)
   set(shipped_maps)
