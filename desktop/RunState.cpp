@@ -49,6 +49,8 @@ HostState currentState(long frame) {
         }
         TerrainState terrain;
         if (hooks.terrain && hooks.terrain(terrain)) s.terrain = terrain;
+        uint64_t hash = 0;
+        if (hooks.stateHash && hooks.stateHash(hash)) s.stateHash = hash;
     }
     s.saved = decodedSavedIntegers();
     engine::Director* director = engine::Director::getInstance();
@@ -73,6 +75,8 @@ std::optional<nlohmann::ordered_json> traceLine(long frame) {
         j["enemies"] = enemiesJson(enemies);
         j["projectiles"] = projectilesJson(projectiles);
     }
+    uint64_t hash = 0;
+    if (levelHooks().stateHash && levelHooks().stateHash(hash)) j["state_hash"] = stateHashText(hash);
     return j;
 }
 

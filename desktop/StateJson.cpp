@@ -1,5 +1,8 @@
 #include "StateJson.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 namespace host {
 
 const char* outcomeName(LevelOutcome outcome) {
@@ -45,6 +48,12 @@ nlohmann::ordered_json projectilesJson(const std::vector<ProjectileState>& proje
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ProjectileState& p : projectiles) list.push_back({{"x", p.x}, {"y", p.y}});
     return list;
+}
+
+std::string stateHashText(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+    return text;
 }
 
 nlohmann::ordered_json stateJson(const HostState& state) {
@@ -101,6 +110,7 @@ nlohmann::ordered_json stateJson(const HostState& state) {
                        {"quads", state.render->quads},
                        {"textures", state.render->textures}};
     }
+    if (state.stateHash) j["state_hash"] = stateHashText(*state.stateHash);
     return j;
 }
 

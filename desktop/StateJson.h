@@ -12,9 +12,11 @@
 //    "result": {"kind": "win", "stars": 3, "gold_won": 345}, "pause": false,
 //    "terrain": {"platforms": N, "claw": "none"},
 //    "saved": {"gold": 1000, ...},
-//    "render": {"draw_calls", "quads", "textures"}}
+//    "render": {"draw_calls", "quads", "textures"},
+//    "state_hash": "0123456789abcdef"}
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,12 +56,15 @@ struct HostState {
     std::map<std::string, int> saved;
     bool includeSaved = true;  // the trace leaves it out
     std::optional<RenderFigures> render;
+    std::optional<uint64_t> stateHash;  // set while a level runs
 };
 
 const char* outcomeName(LevelOutcome outcome);
 nlohmann::ordered_json heroJson(const HeroState& hero);
 nlohmann::ordered_json enemiesJson(const std::vector<EnemyState>& enemies);
 nlohmann::ordered_json projectilesJson(const std::vector<ProjectileState>& projectiles);
+// A state hash as JSON writes it: 16 lower-case hex digits.
+std::string stateHashText(uint64_t hash);
 nlohmann::ordered_json stateJson(const HostState& state);
 
 }  // namespace host

@@ -110,6 +110,10 @@ if startup and "ratio" in startup:
         print("  each listed atlas alone: " + ", ".join(f"{runs[n].get('label', n)} {us(n) / 1e3:.2f} ms" for n in atlases))
 else:
     print("start-up to the main menu: not measured")
+launch = run("BM_LevelLaunchOverBareLaunch")
+if launch and "extra_ms" in launch:
+    print(f"headless --level level_1_5 --frames 1 / --frames 1: {launch['ratio']:.2f}  (level {launch['level_ms']:.0f} ms, "
+          f"bare {launch['bare_ms']:.0f} ms, +{launch['extra_ms']:.0f} ms; goal <= +30 ms: {verdict(launch['extra_ms'], 30)})")
 for family in ("BM_QueueQuads", "BM_SceneDraw", "BM_SdlQueueQuads"):
     rows = sorted((n for n in runs if n.startswith(family + "/")), key=lambda n: -int(n.split("/")[1]))
     if not rows:

@@ -11,7 +11,7 @@
 
 #include "ActionIcon.h"
 #include "AudioManager.h"
-#include "BramblewayMap.h"
+#include "CheckPoint.h"
 #include "EnemyTypes.h"
 #include "GameDataLocal.h"
 #include "MainCharacter.h"
@@ -180,6 +180,7 @@ bool HelloWorld::init() {
     if (data->IsStoreUninitialised()) data->ApplyFirstRunValues();
     ReadScreen();
     CreateLevel();
+    m_tutorial = m_worldID == 0 && CheckPoint::ProblemWithSteps(m_levelMap.checkPoints, m_levelMap.globals).empty();
     // A map that cannot be played is refused before anything starts: the
     // screen that asked for it stays (ScreenFlow logs that), the host exits.
     s_lastRefusal = m_levelMap.UnplayableReason();
@@ -420,10 +421,7 @@ void HelloWorld::CreateGameScene() {
     m_beginPoint = m_levelMap.beginPoint;
     m_endPoint = m_levelMap.endPoint;
     m_enemyPoints = m_levelMap.enemies;
-    if (m_worldID == 0 && !m_levelMap.checkPoints.empty()) {
-        engine::log("HelloWorld: %d tutorial check points held; the tutorial steps are not part of this build yet",
-                    static_cast<int>(m_levelMap.checkPoints.size()));
-    }
+    CreateCheckPointTutorial();
 
     m_hero = MainCharacter::Create("Walk1.png");
     if (!m_hero) m_hero = MainCharacter::Create();
@@ -568,20 +566,6 @@ void HelloWorld::DropMovingPlat() {
     }
 }
 
-void HelloWorld::CheckTutorial() {
-    // The tutorial's check points arrive with the tutorial itself; until then
-    // a world-0 level plays as any other.
-}
-
-void HelloWorld::FinishActionCheckPoint() {
-    engine::log("HelloWorld: FinishActionCheckPoint: the tutorial steps are not part of this build yet");
-}
-
-void HelloWorld::ButtonSkipPress(engine::Ref*) {
-    NativeJava::analytics("MainGame", "Click_Skip_Tutorial");
-    if (engine::Scene* map = BramblewayMap::createScene()) engine::Director::getInstance()->replaceScene(map);
-}
-
 void HelloWorld::onExit() {
     engine::Layer::onExit();
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
@@ -597,6 +581,8 @@ void HelloWorld::onExit() {
     m_checkPoints.clear();
     m_currentCheckPoint = nullptr;
     m_mayReturnIcons = true;
+    m_tutorial = false;
+    m_helpMode = false;
     if (m_world) {
         m_world->SetContactListener(nullptr);
         delete m_world;

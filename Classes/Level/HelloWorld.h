@@ -21,6 +21,7 @@
 //   HelloWorldIcons.cpp      the dock, touches, placement and the trigger
 //   HelloWorldDig.cpp        dig and drill: the cuts, their steps and the tunnel visual
 //   HelloWorldClaw.cpp       the claw: probe, chain, hook, reels and clean-up
+//   HelloWorldTutorial.cpp   the tutorial's steps, help mode and skip button
 // Callers must not destroy Box2D bodies or joints from inside a contact
 // callback; drops and removals are scheduled on the scene instead.
 #pragma once
@@ -139,9 +140,30 @@ public:
     // Schedules DropMovingPlat 0.7 s from now (a delay then a call on the scene).
     void ScheduleDropMovingPlat();
 
-    // ---- tutorial seams (HelloWorld.cpp; the tutorial comes later) ----
+    // ---- tutorial (HelloWorldTutorial.cpp) -----------------------------
+    // World 0 with steps it can play: the dock opens step by step. A world-0
+    // map whose TutorialPoint objects make no tutorial plays as a plain
+    // level (logged).
+    bool IsTutorial() const { return m_tutorial; }
+    const engine::RefVector<engine::Node>& getCheckPoints() const { return m_checkPoints; }
+    CheckPoint* getCurrentCheckPoint() const { return m_currentCheckPoint; }
+    bool getMayPan() const { return m_mayPan; }
+    bool getMayPinch() const { return m_mayPinch; }
+    bool getMayReturnIcons() const { return m_mayReturnIcons; }
+    void CreateCheckPointTutorial();
     void CheckTutorial();
+    void EnableHelpMode();
+    void EnableHelpModeAfterTime(float dt);
+    // Stops the world (the scene's update and timers, the world layer's
+    // children) but not the scene's touches.
+    void FreezeWorldForHelp();
+    void DisableHelpMode();
+    void DoCheckPointMove();
+    void DoCheckPointZoom();
+    void DoCheckPointPutAction();
+    void DoNextItemInCheckPointPutAction();
     void FinishActionCheckPoint();
+    void MoveMapInTutorial();
     void ButtonSkipPress(engine::Ref* sender);
 
     // ---- camera (HelloWorldCamera.cpp) ---------------------------------
@@ -331,6 +353,8 @@ public:
     bool m_mayPan = true;
     bool m_mayPinch = true;
     bool m_mayReturnIcons = true;
+    bool m_tutorial = false;
+    bool m_helpMode = false;
 
     // Start board and clock.
     int m_boardCountDown = 10;
@@ -407,8 +431,8 @@ public:
     void ReturnIconToDock(ActionIcon* icon, bool withSound);
     // The dock regains one of the icon's kind; the icon leaves the list and the map.
     void RefundIcon(ActionIcon* icon);
-    // World 0: the current tutorial check point judges the drop (a seam
-    // until the tutorial lands: no drop is valid).
+    // The tutorial: the current check point judges the drop; with none
+    // being taught no drop is valid.
     bool CheckItemPutOnCurrentCheckPoint(ActionIcon* icon, Platform* platform);
     // Runs the action function of an icon code.
     void RunIconAction(int code);

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "HelloWorld.h"
+
+#include "CheckPoint.h"
 #include "MainCharacter.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -51,8 +53,11 @@ void HelloWorld::PanMap(engine::Touch* touch) {
     EndStartMove();
     m_scrollVelocity = touch->getDelta();
     MoveMapZoom(touch);
-    // World 0 asks the current check point whether the view reached its
-    // target; the tutorial steps come later.
+    // A drag-the-map step ends once the view has come far enough.
+    if (m_tutorial && m_currentCheckPoint && m_currentCheckPoint->getCheckPointType() == CheckPoint::kDragMap &&
+        m_currentCheckPoint->CheckMoveMap(m_worldLayer->getPosition())) {
+        FinishActionCheckPoint();
+    }
 }
 
 void HelloWorld::StartScrollingEffect() {
@@ -91,7 +96,7 @@ void HelloWorld::PinchZoom(engine::Touch* first, engine::Touch* second) {
         m_worldLayer->setPosition(m_worldLayer->getPosition() - (underFingers - centre) * (scale - s));
     }
     m_worldLayer->setPosition(ClampViewPosition(m_worldLayer->getPosition(), false));
-    if (m_worldID == 0) FinishActionCheckPoint();
+    if (m_tutorial) FinishActionCheckPoint();
 }
 
 void HelloWorld::MoveBackgroundToMCPosition() {

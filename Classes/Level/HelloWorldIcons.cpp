@@ -108,7 +108,7 @@ void HelloWorld::CreateUI() {
     }
 
     // The tutorial opens the dock one kind at a time.
-    if (m_worldID == 0) {
+    if (m_tutorial) {
         for (size_t i = 1; i < m_dockIcons.size(); ++i) m_dockIcons.at(i)->EnableOutOfCapacity();
     }
 }
@@ -189,7 +189,7 @@ void HelloWorld::onTouchesMoved(const std::vector<engine::Touch*>&, engine::Even
             icon->setPosition(q);
             icon->dragPoint = q;
             Platform* platform = m_iconHelper.CountDistane(m_platforms, icon);
-            m_validDrop = m_worldID == 0 ? CheckItemPutOnCurrentCheckPoint(icon, platform)
+            m_validDrop = m_tutorial ? CheckItemPutOnCurrentCheckPoint(icon, platform)
                                          : m_iconHelper.CheckCollisonPlatformWithIcon(platform, icon, m_placedIcons, q);
             icon->state = ActionIcon::kStateDragged;
         }
@@ -233,7 +233,7 @@ void HelloWorld::onTouchesEnded(const std::vector<engine::Touch*>& touches, engi
                 continue;
             }
             // The tutorial may forbid taking icons back: the release does nothing more.
-            if (m_worldID == 0 && !m_mayReturnIcons) return;
+            if (m_tutorial && !m_mayReturnIcons) return;
             ReturnIconToDock(icon, true);
         }
 
@@ -279,7 +279,7 @@ void HelloWorld::DropIcon(ActionIcon* icon, const Vec2& worldPoint) {
     // Dropped right on the hero: he takes it within half its width.
     if (m_hero && icon->getBoundingBox().containsPoint(m_hero->getPosition())) icon->wideTrigger = true;
     m_validDrop = false;
-    if (m_worldID == 0) FinishActionCheckPoint();
+    if (m_tutorial) FinishActionCheckPoint();
 }
 
 void HelloWorld::ReturnIconToDock(ActionIcon* icon, bool withSound) {
@@ -302,13 +302,6 @@ void HelloWorld::RefundIcon(ActionIcon* icon) {
     engine::RefPtr<ActionIcon> keep(icon);
     m_placedIcons.eraseObject(icon);
     icon->removeFromParent();
-}
-
-bool HelloWorld::CheckItemPutOnCurrentCheckPoint(ActionIcon* icon, Platform*) {
-    // The tutorial's check points judge drops in world 0; until they exist
-    // no drop there is valid.
-    engine::log("CheckItemPutOnCheckPoint: no tutorial check point for icon %d", icon ? icon->code : 0);
-    return false;
 }
 
 // ---- trigger ---------------------------------------------------------------

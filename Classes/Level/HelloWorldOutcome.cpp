@@ -284,6 +284,8 @@ void HelloWorld::UnPause(engine::Ref* object) {
     if (m_worldID == 0) {
         for (engine::Node* child : getChildren()) child->resume();
     }
+    // Back into a tutorial step: the world stays frozen until it is done.
+    if (m_helpMode) FreezeWorldForHelp();
     m_paused = false;
 }
 

@@ -118,7 +118,7 @@ void HelloWorld::update(float) {
     if (!m_world || !m_hero || !m_heroBody) return;
     m_world->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
 
-    if (m_worldID == 0) CheckTutorial();
+    if (m_tutorial) CheckTutorial();
 
     const engine::Vec2 heroAt = m_hero->getPosition();
     if (m_heroLabel) m_heroLabel->setPosition(heroAt.x, heroAt.y + kHeroLabelAbove);

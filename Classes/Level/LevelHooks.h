@@ -17,6 +17,7 @@
 // a frame runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -111,6 +112,10 @@ struct LevelHooks {
     std::function<bool()> pauseShown;
     // The traps and the devices of the running level, in map order.
     std::function<bool(std::vector<ObstacleState>& traps, std::vector<ObstacleState>& devices)> obstacles;
+    // A hash over the exact bits of the running level's state (its physics
+    // bodies, hero, cast, dock, terrain, traps and devices): two runs whose
+    // hashes agree after a frame hold the same state then.
+    std::function<bool(uint64_t& hash)> stateHash;
 };
 
 // The one registry of the process.

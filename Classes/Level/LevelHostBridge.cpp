@@ -23,6 +23,7 @@
 #include "PoisonTrap.h"
 #include "ResultScene.h"
 #include "SpearTrap.h"
+#include "StateHash.h"
 #include "Teleport.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -238,6 +239,82 @@ bool obstacles(std::vector<host::ObstacleState>& traps, std::vector<host::Obstac
     return true;
 }
 
+// Everything the level's play depends on, by its exact bits: every physics
+// body in the world's order, the hero, the cast, the dock, the terrain and
+// the traps and devices. Map points are hashed as the nodes hold them (the
+// map origin included), so nothing is rounded on the way.
+bool stateHash(uint64_t& value) {
+    HelloWorld* level = runningLevel();
+    if (!level) return false;
+    StateHash h;
+    if (const b2World* world = level->getPhysicsWorld()) {
+        for (const b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+            h.Add(static_cast<int>(body->GetType()));
+            h.Add(body->IsAwake());
+            h.Add(body->IsEnabled());
+            h.Add(body->GetPosition().x);
+            h.Add(body->GetPosition().y);
+            h.Add(body->GetAngle());
+            h.Add(body->GetLinearVelocity().x);
+            h.Add(body->GetLinearVelocity().y);
+            h.Add(body->GetAngularVelocity());
+        }
+    }
+    if (const MainCharacter* hero = level->getHero()) {
+        h.Add(hero->getPositionX());
+        h.Add(hero->getPositionY());
+        h.Add(hero->getScaleX());
+        h.Add(hero->getTag());
+        h.Add(hero->isDead);
+        h.Add(hero->isShielded);
+        h.Add(hero->canTakeIcon);
+        h.Add(static_cast<int>(hero->actionStack.size()));
+        for (int action : hero->actionStack) h.Add(action);
+    }
+    std::vector<host::EnemyState> enemies;
+    std::vector<host::ProjectileState> projectiles;
+    cast(enemies, projectiles);
+    h.Add(static_cast<int>(enemies.size()));
+    for (const host::EnemyState& e : enemies) {
+        h.Add(e.type);
+        h.Add(e.x);
+        h.Add(e.y);
+        h.Add(e.tag);
+        h.Add(e.dead);
+        h.Add(e.facing);
+    }
+    h.Add(static_cast<int>(projectiles.size()));
+    for (const host::ProjectileState& p : projectiles) {
+        h.Add(p.x);
+        h.Add(p.y);
+    }
+    std::vector<std::pair<int, int>> icons;
+    dock(icons);
+    h.Add(static_cast<int>(icons.size()));
+    for (const auto& [code, left] : icons) {
+        h.Add(code);
+        h.Add(left);
+    }
+    host::TerrainState ground;
+    terrain(ground);
+    h.Add(ground.platforms);
+    h.Add(ground.clawPhase);
+    std::vector<host::ObstacleState> traps, devices;
+    obstacles(traps, devices);
+    for (const auto* list : {&traps, &devices}) {
+        h.Add(static_cast<int>(list->size()));
+        for (const host::ObstacleState& o : *list) {
+            h.Add(o.kind);
+            h.Add(o.x);
+            h.Add(o.y);
+            h.Add(o.state);
+            h.Add(o.done);
+        }
+    }
+    value = h.Value();
+    return true;
+}
+
 }  // namespace
 
 void InstallLevelHostHooks() {
@@ -256,4 +333,5 @@ void InstallLevelHostHooks() {
     hooks.pauseShown = pauseShown;
     hooks.mapOrigin = mapOrigin;
     hooks.obstacles = obstacles;
+    hooks.stateHash = stateHash;
 }

@@ -100,6 +100,7 @@ std::string Name(Screen screen) {
 std::string Name(Popup popup) {
     switch (popup) {
         case Popup::LifeShop: return "life shop";
+        case Popup::GoldShop: return "gold shop";
         case Popup::SkipLevelConfirm: return "skip-level confirmation";
         case Popup::RewardEach5Level: return "five-level reward";
         case Popup::RewardTutorial: return "tutorial reward";

@@ -20,7 +20,7 @@ class Scene;
 namespace ScreenFlow {
 
 enum class Screen { WorldMap, LevelSelect };
-enum class Popup { LifeShop, SkipLevelConfirm, RewardEach5Level, RewardTutorial };
+enum class Popup { LifeShop, GoldShop, SkipLevelConfirm, RewardEach5Level, RewardTutorial };
 
 using SceneFactory = std::function<engine::Scene*()>;
 // Builds the popup for `opener` (the screen that shows it); the flow adds it.

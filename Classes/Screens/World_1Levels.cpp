@@ -16,6 +16,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/TransitionFade.h"
 
 using engine::Vec2;
@@ -135,11 +136,14 @@ void World_1::OpenNewLevel() {
     GameDataLocal* game = data();
     const int diamonds = game->GetDataInt("diamond");
     if (diamonds < kSkipLevelPrice || m_openedCount >= kLevelCount) return;
-    game->SaveDataInt("diamond", diamonds - kSkipLevelPrice);
-    m_diamondLabel->setString(number(diamonds - kSkipLevelPrice));
-
     const int n = m_openedCount + 1;
-    game->SaveDataInt("level_data_world_" + std::to_string(m_worldID), n);
+    {
+        // The diamonds and the level they open are saved as one.
+        engine::UserDefault::Transaction oneWrite;
+        game->SaveDataInt("diamond", diamonds - kSkipLevelPrice);
+        game->SaveDataInt("level_data_world_" + std::to_string(m_worldID), n);
+    }
+    m_diamondLabel->setString(number(diamonds - kSkipLevelPrice));
     m_openedCount = n;
     if (LevelBox* box = GetLevelBox(n)) {
         box->SetLocked(false);
@@ -187,7 +191,7 @@ void World_1::AddGoldCallBack(engine::Ref*) {
     AudioManager::playSound(kClickSound);
     SetAllInfoBack();
     SetAllInfoForward();
-    engine::log("World_1: the gold shop is not part of this build yet");
+    ScreenFlow::Show(ScreenFlow::Popup::GoldShop, this, kPopupZ);
 }
 
 void World_1::SkipLevelCallBack(engine::Ref*) {

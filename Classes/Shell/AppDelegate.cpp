@@ -2,6 +2,7 @@
 
 #include "AudioManager.h"
 #include "BramblewayMap.h"
+#include "EconomyPopups.h"
 #include "FlashScene.h"
 #include "GameDataLocal.h"
 #include "LifeCountdown.h"
@@ -54,6 +55,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Where the end-of-level boards lead.
     ScreenFlow::SetScreen(ScreenFlow::Screen::WorldMap, [] { return BramblewayMap::createScene(); });
     ScreenFlow::SetScreen(ScreenFlow::Screen::LevelSelect, [] { return World_1::createScene(); });
+    EconomyPopups::Register();
 
     director->runWithScene(FlashScene::scene());
     return true;

@@ -131,11 +131,12 @@ bool GameDataLocal::ApplyFirstRunValues() {
 }
 
 bool GameDataLocal::IsStoreUninitialised() {
-    // The first run writes both; lives are written by every later rule too.
-    // (Settings such as "enable_sound" may be written before, so they do not
-    // count.)
+    // Nothing the first run writes is there yet, the sound settings aside
+    // (they may be switched before).
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    for (const char* key : {"run_game_at_first_time", "life"}) {
+    for (const FirstRunValue& v : kFirstRunValues) {
+        const std::string key = v.key;
+        if (key == "enable_sound" || key == "enable_music") continue;
         if (!store->getStringForKey(Substitute(key), "").empty()) return false;
     }
     return true;

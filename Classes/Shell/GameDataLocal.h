@@ -58,8 +58,8 @@ public:
     // The first-run values, written unless "run_game_at_first_time" says
     // they have been; true when it wrote them.
     bool ApplyFirstRunValues();
-    // Neither the first-run flag nor the lives have ever been stored: a
-    // fresh save. A level opened on one (straight from the host) applies the
+    // None of the first-run values (the sound settings aside) has ever been
+    // stored: a fresh save. A level opened on one (straight from the host) applies the
     // first-run values, so it never shows 0 lives.
     bool IsStoreUninitialised();
 

@@ -103,6 +103,22 @@ uint64_t nonceFor(const std::vector<unsigned char>& plain, const TextureCrypto::
     return (uint64_t(v1) << 32) | v0;
 }
 
+// What is wrong with a container's header and length, or null.
+const char* containerProblem(const std::vector<unsigned char>& in) {
+    if (!TextureCrypto::isEncrypted(in)) return "not an encrypted texture";
+    if (in.size() < TextureCrypto::kHeaderSize) return "truncated header";
+    if (in[4] != TextureCrypto::kVersion) return "unsupported container version";
+    if (in[5] != 0 || in[6] != 0 || in[7] != 0) return "damaged header";
+    const size_t length = getLE32(in.data() + 8);
+    if (in.size() - TextureCrypto::kHeaderSize < length) return "truncated data";
+    if (in.size() - TextureCrypto::kHeaderSize > length) return "trailing bytes after the data";
+    return nullptr;
+}
+
+uint64_t nonceOf(const std::vector<unsigned char>& in) {
+    return uint64_t(getLE32(in.data() + 12)) | (uint64_t(getLE32(in.data() + 16)) << 32);
+}
+
 bool parseWord(const std::string& text, uint32_t& word) {
     if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     errno = 0;
@@ -158,21 +174,10 @@ bool TextureCrypto::decrypt(const std::vector<unsigned char>& in, std::vector<un
 
 bool TextureCrypto::decrypt(const std::vector<unsigned char>& in, std::vector<unsigned char>& out, const Key& key) {
     std::vector<unsigned char> plain;
-    const char* problem = nullptr;
-    if (!isEncrypted(in)) {
-        problem = "not an encrypted texture";
-    } else if (in.size() < kHeaderSize) {
-        problem = "truncated header";
-    } else if (in[4] != kVersion) {
-        problem = "unsupported container version";
-    } else if (in[5] != 0 || in[6] != 0 || in[7] != 0) {
-        problem = "damaged header";
-    } else if (in.size() - kHeaderSize != getLE32(in.data() + 8)) {
-        problem = in.size() - kHeaderSize < getLE32(in.data() + 8) ? "truncated data" : "trailing bytes after the data";
-    } else {
-        const uint64_t nonce = uint64_t(getLE32(in.data() + 12)) | (uint64_t(getLE32(in.data() + 16)) << 32);
+    const char* problem = containerProblem(in);
+    if (!problem) {
         plain.resize(in.size() - kHeaderSize);
-        applyKeyStream(in.data() + kHeaderSize, plain.data(), plain.size(), nonce, key);
+        applyKeyStream(in.data() + kHeaderSize, plain.data(), plain.size(), nonceOf(in), key);
         if (crcOf(plain.data(), plain.size()) != getLE32(in.data() + 20)) problem = "wrong key or damaged data";
     }
     if (problem) {
@@ -180,6 +185,20 @@ bool TextureCrypto::decrypt(const std::vector<unsigned char>& in, std::vector<un
         out.clear();
         return false;
     }
+    out.swap(plain);
+    return true;
+}
+
+bool TextureCrypto::decryptHead(const std::vector<unsigned char>& in, size_t count, std::vector<unsigned char>& out) {
+    Key key;
+    const char* problem = installedKey(key) ? containerProblem(in) : "no texture key has been set";
+    if (problem) {
+        log("TextureCrypto: cannot decrypt (%s)", problem);
+        out.clear();
+        return false;
+    }
+    std::vector<unsigned char> plain(std::min(count, in.size() - kHeaderSize));
+    applyKeyStream(in.data() + kHeaderSize, plain.data(), plain.size(), nonceOf(in), key);
     out.swap(plain);
     return true;
 }

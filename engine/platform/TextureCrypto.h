@@ -54,6 +54,13 @@ public:
     // wrong key. `out` may be the same object as `in`.
     static bool decrypt(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
     static bool decrypt(const std::vector<unsigned char>& in, std::vector<unsigned char>& out, const Key& key);
+    // Only the first `count` bytes of the plain data (all of it when it is
+    // shorter), for reading a picture's header without deciphering the
+    // whole file. The container's header is checked as decrypt checks it,
+    // but the CRC covers the whole data and cannot be: under a wrong key the
+    // bytes are garbage, which the caller must tell from a picture header.
+    // False with a log line (and `out` empty) like decrypt.
+    static bool decryptHead(const std::vector<unsigned char>& in, size_t count, std::vector<unsigned char>& out);
     // Fail only without a key or for data of 4 GiB or more.
     static bool encrypt(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
     static bool encrypt(const std::vector<unsigned char>& in, std::vector<unsigned char>& out, const Key& key);

@@ -48,6 +48,26 @@ bool sideOk(long w, long h) {
     return w > 0 && h > 0 && w <= Image::MAX_SIDE_PIXELS && h <= Image::MAX_SIDE_PIXELS && w * h <= Image::MAX_PIXELS;
 }
 
+// The signature, then the IHDR chunk's length (13), type and the two sides.
+constexpr size_t kPngHeadBytes = 24;
+
+// A PNG's size from its first bytes; false when they are not a PNG's header
+// with a size the decoder would take.
+bool readPngSize(const std::vector<unsigned char>& head, int& width, int& height) {
+    static const unsigned char start[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                            0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (head.size() < kPngHeadBytes || std::memcmp(head.data(), start, sizeof start) != 0) return false;
+    auto big32 = [&](size_t at) {
+        return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
+               uint32_t(head[at + 3]);
+    };
+    const uint32_t w = big32(16), h = big32(20);
+    if (!sideOk(static_cast<long>(w), static_cast<long>(h))) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 // libpng reports errors by longjmp: nothing with a destructor may live in
 // this function's frame between setjmp and the end.
 bool decodePng(const std::vector<unsigned char>& data, bool headerOnly, int& width, int& height,
@@ -210,6 +230,17 @@ bool Image::unwrap(std::vector<unsigned char>& data, const std::string& nameForL
 bool Image::run(const std::vector<unsigned char>& input, const std::string& nameForLog, bool headerOnly) {
     _width = _height = 0;
     _pixels.clear();
+    // A PNG's size sits in its first chunk: only that much of an encrypted
+    // one is deciphered. Anything else (a JPEG's size may lie anywhere)
+    // takes the whole way below.
+    if (headerOnly && TextureCrypto::isEncrypted(input)) {
+        std::vector<unsigned char> head;
+        if (!TextureCrypto::decryptHead(input, kPngHeadBytes, head)) {
+            log("Image: \"%s\": encrypted texture could not be opened", nameForLog.c_str());
+            return false;
+        }
+        if (readPngSize(head, _width, _height)) return true;
+    }
     std::vector<unsigned char> data = input;
     if (!unwrap(data, nameForLog)) return false;
     const char* problem = "not a PNG or JPEG picture";

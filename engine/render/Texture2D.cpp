@@ -55,4 +55,10 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
     return _pixels;
 }
 
+void Texture2D::releasePixels() const {
+    if (_path.empty()) return;
+    std::vector<uint8_t>().swap(_pixels);
+    _decoded = false;
+}
+
 }  // namespace engine

@@ -39,6 +39,10 @@ public:
     // Decoded on first call; empty when decoding fails.
     const std::vector<uint8_t>& getPixels() const;
     bool hasDecodedPixels() const { return _decoded; }
+    // Frees the decoded pixels of a texture read from a file, once a device
+    // holds its own copy; the next getPixels decodes the file again. A
+    // texture made from pixels keeps them (it has nothing to decode from).
+    void releasePixels() const;
 
     struct DeviceData {
         virtual ~DeviceData() = default;

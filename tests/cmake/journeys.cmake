@@ -35,3 +35,22 @@ brambleway_add_journey(help_about_and_more_games_over_the_menu help_about_more.s
 # The story on the first Play of a run, skipped; the second Play goes to the map.
 brambleway_add_journey(the_first_play_tells_the_story story_first_play.scenario ""
   "scene=BramblewayMap")
+
+# The shops, the skip and a reward, from the castle's level select.
+set(SHOP_SAVE "run_game_at_first_time=1;second=300;end_time=1800000000;did_finish_tutorial_level_1=1;first_time_open_world_3=1")
+brambleway_add_journey(buy_a_life_with_gold buy_a_life.scenario
+  "${SHOP_SAVE};life=3;gold=500;diamond=5;level_data_world_3=1"
+  "scene=World_1;saved.life=4;saved.gold=400;saved.diamond=5")
+brambleway_add_journey(buy_gold_with_diamonds buy_gold.scenario
+  "${SHOP_SAVE};life=3;gold=0;diamond=45;level_data_world_3=1"
+  "scene=World_1;saved.life=3;saved.gold=8000;saved.diamond=5")
+brambleway_add_journey(skip_a_level_for_five_diamonds skip_a_level.scenario
+  "${SHOP_SAVE};life=3;gold=0;diamond=6;level_data_world_3=1"
+  "scene=World_1;saved.level_data_world_3=2;saved.diamond=1;saved.gold=0")
+brambleway_add_journey(a_skip_to_level_5_pays_its_reward level_5_reward.scenario
+  "${SHOP_SAVE};life=3;gold=100;diamond=5;level_data_world_3=4"
+  "scene=World_1;saved.level_data_world_3=5;saved.diamond=0;saved.gold=2100")
+
+# The tutorial skipped during its first step: back on the map, not won, nothing paid.
+brambleway_add_journey(tutorial_skipped_back_to_the_map tutorial_skipped.scenario ""
+  "scene=BramblewayMap;saved.gold=1000;saved.level_data_world_0=1")

@@ -119,20 +119,33 @@ set_tests_properties(${name} PROPERTIES
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
   LABELS levels TIMEOUT 300)
 
-# The tutorial as world 0 plays it, with its steps freezing the hero until each
-# is done. Skipped while the game still lacks the tutorial steps (it logs so),
-# since world 0's dock opens only through them.
-set(name Level.level_0_1.tutorial_wins_in_world_0)
-add_test(NAME ${name}
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
-          -DLEVEL=World/World_1/level_0_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/level_0_1.tutorial.scenario
-          -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
-          "-DSKIP_WHEN_LOGGED=tutorial steps are not part of this build yet"
-          -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
-set_tests_properties(${name} PROPERTIES
-  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
-  SKIP_REGULAR_EXPRESSION "replay skipped: "
-  LABELS levels TIMEOUT 300)
+# The tutorial as world 0 plays it, its steps freezing the hero until each is
+# done. Its first win opens the first world played (world 3) and pays once; a
+# replayed tutorial pays nothing and opens nothing more. A jump dropped off the
+# first step's target is refused and given back: the hero waits at the step.
+function(brambleway_add_tutorial_replay name scenario saved fields outcome extra)
+  set(name Level.level_0_1.${name})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
+            -DLEVEL=World/World_1/level_0_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${scenario}
+            -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
+            "-DSAVE_SET=${saved}" "-DEXPECT_FIELDS=${fields}" -DOUTCOME=${outcome} "-DEXTRA_ARGS=${extra}"
+            -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
+    LABELS levels TIMEOUT 300)
+endfunction()
+brambleway_add_tutorial_replay(tutorial_wins_in_world_0 level_0_1.tutorial.scenario ""
+  "level.world=0;saved.level_data_world_3=1;saved.level_data_world_0=2;saved.did_finish_tutorial_level_1=1"
+  won "")
+# The first win's gift collected: the board's 60 gold and the tutorial's 200.
+brambleway_add_tutorial_replay(tutorial_first_win_gift_collected level_0_1.tutorial-reward.scenario ""
+  "saved.gold=1260;saved.level_data_world_3=1" won "")
+brambleway_add_tutorial_replay(tutorial_won_again_pays_nothing level_0_1.tutorial.scenario
+  "run_game_at_first_time=1;life=10;gold=1000;level_data_world_0=2;level_data_world_3=4;did_finish_tutorial_level_1=1"
+  "saved.gold=1000;saved.level_data_world_3=4;saved.level_data_world_0=2" won "")
+brambleway_add_tutorial_replay(tutorial_refuses_a_drop_off_its_target level_0_1.tutorial-off-target.scenario ""
+  "dock.20=1;dock.30=1;level.used_actions=0;saved.did_finish_tutorial_level_1=0" running "--frames;430")
 
 if(TARGET check-level)
   set(shipped_maps)
@@ -142,3 +155,49 @@ if(TARGET check-level)
   add_test(NAME Level.shipped_maps_pass_the_level_checker COMMAND check-level ${shipped_maps})
   set_tests_properties(Level.shipped_maps_pass_the_level_checker PROPERTIES LABELS levels)
 endif()
+
+# Every scenario of the shipped levels replayed by the test build (debug,
+# sanitised) and by its release twin must go through the same states, frame
+# by frame (their state hashes): optimisation, undefined behaviour or an
+# uninitialised value would part them. The twin is built once, by the
+# fixture test, with the program alone; it plays on this build's pack. The
+# idle runs stand on a level lost when idle and on one that is not.
+set(RELEASE_TWIN_DIR ${PROJECT_BINARY_DIR}/release-twin)
+add_test(NAME Level.release_twin_builds
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTWIN_DIR=${RELEASE_TWIN_DIR}
+          -DCXX=${CMAKE_CXX_COMPILER} "-DTEXTURE_KEY=${BRAMBLEWAY_TEXTURE_KEY}"
+          -P ${LEVEL_SOLUTIONS_DIR}/BuildReleaseTwin.cmake)
+set_tests_properties(Level.release_twin_builds PROPERTIES
+  FIXTURES_SETUP release_twin LABELS levels TIMEOUT 3000)
+
+set(hash_runs "idle_is_alike:level_1_1:idle.scenario" "idle_running_is_alike:level_1_3:idle-running.scenario")
+file(GLOB level_scenarios RELATIVE ${LEVEL_SOLUTIONS_DIR} ${LEVEL_SOLUTIONS_DIR}/level_*.scenario)
+foreach(scenario ${level_scenarios})
+  string(REGEX MATCH "^level_[0-9]+_[0-9]+" level "${scenario}")
+  string(REGEX REPLACE "^level_[0-9]+_[0-9]+\\.?(.*)scenario$" "\\1" variant "${scenario}")
+  string(REGEX REPLACE "[.-]" "_" variant "${variant}")
+  if(level IN_LIST SHIPPED_LEVELS)
+    list(APPEND hash_runs "${variant}solution_is_alike:${level}:${scenario}")
+  endif()
+endforeach()
+foreach(run ${hash_runs})
+  string(REPLACE ":" ";" parts "${run}")
+  list(GET parts 0 what)
+  list(GET parts 1 level)
+  list(GET parts 2 scenario)
+  set(args ${LEVEL_ARGS_${level}})
+  # Runs that would not end by themselves stop after a minute of play.
+  if(scenario MATCHES "running|tutorial")
+    set(args --frames 1200)
+  endif()
+  set(name "Level.${level}.release_${what}")
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DTWIN=${RELEASE_TWIN_DIR}/desktop/brambleway
+            -DRESOURCES=${LEVEL_PACK_DIR} -DLEVEL=World/World_1/${level}.tmx
+            -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${scenario} -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
+            "-DEXTRA_ARGS=${args}" -P ${LEVEL_SOLUTIONS_DIR}/CompareStateHashes.cmake)
+  set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED release_twin
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
+    LABELS levels TIMEOUT 300)
+endforeach()

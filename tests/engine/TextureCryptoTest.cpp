@@ -1,8 +1,10 @@
 #include "engine/platform/TextureCrypto.h"
 
 #include <gtest/gtest.h>
+
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,33 @@ TEST_F(TextureCryptoTest, TheInstalledKeyIsNeededAndUsed) {
     Bytes again;
     ASSERT_TRUE(TextureCrypto::encrypt(sample(40), again));
     EXPECT_EQ(again, container);
+}
+
+// The head is what decrypt would give, cut short; the container's header is
+// checked alike, and the installed key is the one used.
+TEST_F(TextureCryptoTest, DecryptsTheHeadAloneWithTheInstalledKey) {
+    Bytes container;
+    ASSERT_TRUE(TextureCrypto::encrypt(sample(100), container, kKey));
+    Bytes head{9};
+    EXPECT_FALSE(TextureCrypto::decryptHead(container, 24, head));
+    EXPECT_TRUE(head.empty());
+    EXPECT_TRUE(logged("no texture key"));
+
+    const uint32_t words[4] = {kKey[0], kKey[1], kKey[2], kKey[3]};
+    TextureCrypto::setKey(words);
+    for (size_t count : {0u, 1u, 8u, 13u, 24u, 100u, 500u}) {
+        ASSERT_TRUE(TextureCrypto::decryptHead(container, count, head)) << count;
+        const Bytes whole = sample(100);
+        EXPECT_EQ(head, Bytes(whole.begin(), whole.begin() + std::min<size_t>(count, 100))) << count;
+    }
+    Bytes damaged = container;
+    damaged[5] = 1;
+    EXPECT_FALSE(TextureCrypto::decryptHead(damaged, 24, head));
+    EXPECT_TRUE(logged("damaged header"));
+    Bytes truncated(container.begin(), container.end() - 1);
+    EXPECT_FALSE(TextureCrypto::decryptHead(truncated, 24, head));
+    EXPECT_TRUE(logged("truncated data"));
+    EXPECT_TRUE(head.empty());
 }
 
 TEST_F(TextureCryptoTest, DecryptsInPlace) {

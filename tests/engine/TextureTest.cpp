@@ -106,6 +106,52 @@ TEST_F(TextureTest, ATextureKnowsItsSizeBeforeItDecodesAndDecodesOnDemand) {
     EXPECT_TRUE(texture->hasDecodedPixels());
 }
 
+// Sizes of encrypted PNGs come from the first bytes alone: a container
+// whose picture data is damaged past the header still gives its size (the
+// damage shows at decode). An encrypted JPEG, whose size may lie anywhere,
+// is read whole.
+TEST_F(TextureTest, TheSizeOfAnEncryptedPictureNeedsOnlyItsHead) {
+    const uint32_t key[4] = {0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u};
+    TextureCrypto::setKey(key);
+    std::vector<unsigned char> sealed;
+    ASSERT_TRUE(TextureCrypto::encrypt(read("atlas.png"), sealed));
+    sealed[sealed.size() - 10] ^= 0xff;
+    Image image;
+    ASSERT_TRUE(image.readSize(sealed, "damaged tail"));
+    EXPECT_EQ(image.getWidth(), 8);
+    EXPECT_EQ(image.getHeight(), 8);
+    testsupport::LogCapture logs;
+    EXPECT_FALSE(image.decode(sealed, "damaged tail"));
+    EXPECT_TRUE(logs.contains("damaged tail"));
+
+    ASSERT_TRUE(TextureCrypto::encrypt(read("solid.jpg"), sealed));
+    ASSERT_TRUE(image.readSize(sealed, "sealed jpeg"));
+    EXPECT_EQ(image.getWidth(), 16);
+    EXPECT_EQ(image.getHeight(), 8);
+
+    const uint32_t other[4] = {1, 2, 3, 4};
+    TextureCrypto::setKey(other);
+    EXPECT_FALSE(image.readSize(sealed, "wrong key"));
+    EXPECT_EQ(image.getWidth(), 0);
+}
+
+// Once a device holds the pixels, a file's texture frees its copy and
+// decodes the file again when asked; one made from pixels keeps them.
+TEST_F(TextureTest, ReleasedPixelsOfAFileTextureAreDecodedAgainOnDemand) {
+    Texture2D* texture = cache()->addImage("atlas.png");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->getPixels().size(), 8u * 8u * 4u);
+    texture->releasePixels();
+    EXPECT_FALSE(texture->hasDecodedPixels());
+    EXPECT_EQ(pixelAt(texture->getPixels(), 8, 3, 5), atlasPixel(3, 5));
+
+    Texture2D* made = Texture2D::createWithRGBA(1, 1, {1, 2, 3, 4});
+    ASSERT_NE(made, nullptr);
+    made->releasePixels();
+    EXPECT_TRUE(made->hasDecodedPixels());
+    EXPECT_EQ(made->getPixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
+}
+
 struct HostileCase {
     const char* file;
     bool textureMade;      // the header alone may look fine

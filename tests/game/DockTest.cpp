@@ -202,7 +202,8 @@ TEST_F(DockTest, AnIconTheFingerLeavesBehindGoesHomeQuietly) {
 }
 
 TEST_F(DockTest, InTheTutorialWorldEveryDockIconStartsLocked) {
-    ASSERT_NE(loadLevel("../icons/dock.tmx", 0), nullptr);
+    // A world-0 map with tutorial steps; one without plays as a plain level.
+    ASSERT_NE(loadLevel("tutorial.tmx", 0), nullptr);
     for (size_t i = 1; i < scene_->m_dockIcons.size(); ++i) {
         SCOPED_TRACE(scene_->m_dockIcons.at(i)->code);
         EXPECT_EQ(scene_->m_dockIcons.at(i)->available, 0);

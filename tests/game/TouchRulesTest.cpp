@@ -104,7 +104,7 @@ TEST_F(TouchRulesTest, ACancelledGestureReturnsTheHeldIconAndPlacesNothing) {
 }
 
 TEST_F(TouchRulesTest, InTheTutorialALyingIconCannotBeTakenBackWhileReturnsAreLocked) {
-    ASSERT_TRUE(play("dock.tmx", 0));
+    ASSERT_TRUE(play("../levels/tutorial.tmx", 0));
     // The tutorial lays the icon itself; here it is laid by hand.
     ActionIcon* icon = scene_->CreateActionIcon(kWalk, 1, Vec2(1000, kGroundTop + kPlacedIconHalf));
     ASSERT_NE(icon, nullptr);

@@ -34,7 +34,7 @@ protected:
         for (auto screen : {ScreenFlow::Screen::WorldMap, ScreenFlow::Screen::LevelSelect}) {
             ScreenFlow::SetScreen(screen, {});
         }
-        for (auto popup : {ScreenFlow::Popup::LifeShop, ScreenFlow::Popup::SkipLevelConfirm,
+        for (auto popup : {ScreenFlow::Popup::LifeShop, ScreenFlow::Popup::GoldShop, ScreenFlow::Popup::SkipLevelConfirm,
                            ScreenFlow::Popup::RewardEach5Level, ScreenFlow::Popup::RewardTutorial}) {
             ScreenFlow::SetPopup(popup, {});
         }

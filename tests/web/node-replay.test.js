@@ -38,7 +38,13 @@ function differences(a, b, where, found) {
     found.mismatch = `${where}: fields ${keys.join(",")} natively, ${Object.keys(b).join(",")} in node`;
     return;
   }
-  for (const k of keys) differences(a[k], b[k], `${where}.${k}`, found);
+  for (const k of keys) {
+    // The state hash covers the exact bits of every body; within the
+    // tolerance the two may part, so it is compared only where the lines
+    // are byte-identical (above).
+    if (k === "state_hash") continue;
+    differences(a[k], b[k], `${where}.${k}`, found);
+  }
 }
 
 const want = play(native, null);

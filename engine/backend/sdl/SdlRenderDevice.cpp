@@ -166,6 +166,8 @@ SDL_Texture* SdlRenderDevice::textureFor(const Texture2D* texture) {
     } else {
         log("sdl: a texture has no pixels to draw (%dx%d)", w, h);
     }
+    // The GPU has them now; only a clip mask needs them again (decoded anew).
+    texture->releasePixels();
     SDL_Texture* result = entry->texture;
     _textures[texture] = std::move(entry);
     return result;
@@ -224,7 +226,9 @@ SDL_Texture* SdlRenderDevice::maskTextureFor(const Texture2D* texture, float thr
     }
     int w = static_cast<int>(texture->getPixelsWide());
     int h = static_cast<int>(texture->getPixelsHigh());
+    // Decoded again (the upload freed them), once per threshold.
     std::vector<uint8_t> cut(texture->getPixels());
+    texture->releasePixels();
     for (size_t i = 0; i + 3 < cut.size(); i += 4) {
         uint8_t a = clipMaskAlphaCounts(cut[i + 3], threshold) ? 255 : 0;
         cut[i] = cut[i + 1] = cut[i + 2] = 255;

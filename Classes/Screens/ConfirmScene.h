@@ -1,0 +1,43 @@
+// The yes/no prompt before any spending: a package of the life shop (kind
+// 1000), of the gold shop (kind 2000), or the next level for 5 diamonds
+// (kind 4000, from the game-over board or the level select). Yes hands the
+// choice back to the screen that opened it (its parent scene); no changes
+// nothing. Either button closes the prompt, and only the first press acts.
+//
+// The skip from the game-over board goes through the level select: the board
+// sets the game state's call-shop flag, yes replaces the running scene with
+// the level select, which sees the flag and opens the next level there. No
+// clears the flag, so a later visit to the level select charges nothing.
+#pragma once
+
+#include "PopupLayer.h"
+
+class ConfirmScene : public PopupLayer {
+public:
+    static constexpr int kBuyLife = 1000;
+    static constexpr int kBuyGold = 2000;
+    static constexpr int kSkipLevel = 4000;
+
+    static ConfirmScene* createScene(engine::Node* parent, int kind, int packet);
+    const char* getTypeName() const override { return "ConfirmScene"; }
+
+    void ConfirmYesCallBack(engine::Ref* sender);
+    void ConfirmNoCallBack(engine::Ref* sender);
+
+    engine::Node* getParentScene() const { return m_parentScene; }
+    void setParentScene(engine::Node* parent) { m_parentScene = parent; }
+    int getBuyType() const { return m_buyType; }
+    void setBuyType(int kind) { m_buyType = kind; }
+    int getIDPacket() const { return m_idPacket; }
+    void setIDPacket(int packet) { m_idPacket = packet; }
+
+private:
+    ConfirmScene() = default;
+    void CreateContent();
+
+    // The screen that opened the prompt; the prompt is its child, so it
+    // outlives the prompt.
+    engine::Node* m_parentScene = nullptr;
+    int m_buyType = 0;
+    int m_idPacket = 0;
+};
