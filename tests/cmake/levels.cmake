@@ -16,29 +16,55 @@ endif()
 set(LEVEL_SOLUTIONS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/levels)
 set(LEVEL_PACK_DIR ${PROJECT_BINARY_DIR}/Resources)
 
-# Map file of each shipped level, and what its replay needs beyond the map.
+# The shipped levels are the level sources (tools/assets/levels) that have a
+# solution here. Each source names its map ("file") and says what an idle hero
+# comes to ("idle"): "lost" for a level whose hero dies within seconds when
+# left alone, "running" for one whose hero would walk to and fro for the whole
+# ten minutes. A level's win leads on to the next level of its world when that
+# one is shipped, and the world's fifteenth level leads back to the map.
 # The tutorial's dock opens only through its tutorial steps; until they run,
 # its map is replayed as a level of the first world, with the dock open.
-set(SHIPPED_LEVELS level_0_1 level_1_1 level_1_2 level_1_3 level_1_4 level_1_5
-    level_1_6 level_1_7 level_1_8 level_1_12 level_1_13 level_1_14 level_1_15)
+set(LEVEL_SOURCES_DIR ${PROJECT_SOURCE_DIR}/tools/assets/levels)
+set(SHIPPED_LEVELS)
+set(LEVELS_LOST_WHEN_IDLE)
+set(LEVELS_UNDECIDED_WHEN_IDLE)
+file(GLOB level_sources ${LEVEL_SOURCES_DIR}/level_*.json)
+foreach(source ${level_sources})
+  get_filename_component(level ${source} NAME_WE)
+  if(NOT EXISTS ${LEVEL_SOLUTIONS_DIR}/${level}.scenario)
+    continue()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(JSON LEVEL_MAP_${level} GET "${text}" file)
+  string(JSON idle ERROR_VARIABLE no_idle GET "${text}" idle)
+  if(idle STREQUAL "lost")
+    list(APPEND LEVELS_LOST_WHEN_IDLE ${level})
+  elseif(idle STREQUAL "running")
+    list(APPEND LEVELS_UNDECIDED_WHEN_IDLE ${level})
+  else()
+    message(FATAL_ERROR "${source}: \"idle\" must be \"lost\" or \"running\"")
+  endif()
+  list(APPEND SHIPPED_LEVELS ${level})
+endforeach()
 set(LEVEL_ARGS_level_0_1 "--world;3;--level-id;1")
-set(LEVELS_LOST_WHEN_IDLE level_0_1 level_1_1 level_1_2 level_1_4 level_1_5
-    level_1_6 level_1_7 level_1_8 level_1_12 level_1_13 level_1_14 level_1_15)
-set(LEVELS_UNDECIDED_WHEN_IDLE level_1_3)
-# The traps and devices of 1-9 to 1-11: the poison and the spears kill an
-# idle hero; 1-11's door keeps him pacing.
-list(APPEND SHIPPED_LEVELS level_1_9 level_1_10 level_1_11)
-list(APPEND LEVELS_LOST_WHEN_IDLE level_1_9 level_1_10)
-list(APPEND LEVELS_UNDECIDED_WHEN_IDLE level_1_11)
 set(IDLE_FRAMES 2400)
-# Levels whose next level is shipped too: their win's next button must lead
-# there; after the world's last level it leads to the map.
-set(LEVELS_WITH_A_NEXT level_1_1 level_1_2 level_1_3 level_1_4 level_1_5 level_1_6 level_1_7
-    level_1_8 level_1_9 level_1_10 level_1_11 level_1_12 level_1_13 level_1_14)
-set(LEVELS_ENDING_THE_WORLD level_1_15)
+set(LEVELS_WITH_A_NEXT)
+set(LEVELS_ENDING_THE_WORLD)
+foreach(level ${SHIPPED_LEVELS})
+  if(level MATCHES "^level_([1-4])_([0-9]+)$")
+    set(world ${CMAKE_MATCH_1})
+    math(EXPR next "${CMAKE_MATCH_2} + 1")
+    if(CMAKE_MATCH_2 EQUAL 15)
+      list(APPEND LEVELS_ENDING_THE_WORLD ${level})
+    elseif("level_${world}_${next}" IN_LIST SHIPPED_LEVELS)
+      list(APPEND LEVELS_WITH_A_NEXT ${level})
+    endif()
+  endif()
+endforeach()
 
 foreach(level ${SHIPPED_LEVELS})
-  set(map World/World_1/${level}.tmx)
+  set(map ${LEVEL_MAP_${level}})
   set(plain ${LEVEL_SOLUTIONS_DIR}/${level}.scenario)
   set(three ${LEVEL_SOLUTIONS_DIR}/${level}.3star.scenario)
   set(runs)
@@ -96,7 +122,7 @@ foreach(level ${SHIPPED_LEVELS})
     set(name "Level.${level}.wins_at_${shapeName}")
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
-              -DLEVEL=World/World_1/${level}.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${level}.scenario
+              -DLEVEL=${LEVEL_MAP_${level}} -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${level}.scenario
               -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name} "-DEXTRA_ARGS=${LEVEL_ARGS_${level}}"
               -DWINDOW=${window} -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
     set_tests_properties(${name} PROPERTIES
@@ -150,7 +176,7 @@ brambleway_add_tutorial_replay(tutorial_refuses_a_drop_off_its_target level_0_1.
 if(TARGET check-level)
   set(shipped_maps)
   foreach(level ${SHIPPED_LEVELS})
-    list(APPEND shipped_maps ${LEVEL_PACK_DIR}/World/World_1/${level}.tmx)
+    list(APPEND shipped_maps ${LEVEL_PACK_DIR}/${LEVEL_MAP_${level}})
   endforeach()
   add_test(NAME Level.shipped_maps_pass_the_level_checker COMMAND check-level ${shipped_maps})
   set_tests_properties(Level.shipped_maps_pass_the_level_checker PROPERTIES LABELS levels)
@@ -193,7 +219,7 @@ foreach(run ${hash_runs})
   set(name "Level.${level}.release_${what}")
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DTWIN=${RELEASE_TWIN_DIR}/desktop/brambleway
-            -DRESOURCES=${LEVEL_PACK_DIR} -DLEVEL=World/World_1/${level}.tmx
+            -DRESOURCES=${LEVEL_PACK_DIR} -DLEVEL=${LEVEL_MAP_${level}}
             -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${scenario} -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
             "-DEXTRA_ARGS=${args}" -P ${LEVEL_SOLUTIONS_DIR}/CompareStateHashes.cmake)
   set_tests_properties(${name} PROPERTIES

@@ -40,7 +40,7 @@ foreach(level ${SHIPPED_LEVELS})
     list(GET parts 1 scenario)
     add_test(NAME Web.node_replay.${name}
       COMMAND ${BRAMBLEWAY_NODE} ${WEB_TESTS_DIR}/node-replay.test.js $<TARGET_FILE:brambleway>
-              ${WEB_OUT}/brambleway-node.js ${PROJECT_BINARY_DIR}/Resources World/World_1/${level}.tmx
+              ${WEB_OUT}/brambleway-node.js ${PROJECT_BINARY_DIR}/Resources ${LEVEL_MAP_${level}}
               ${CMAKE_CURRENT_SOURCE_DIR}/levels/${scenario} ${LEVEL_ARGS_${level}})
     set_tests_properties(Web.node_replay.${name} PROPERTIES
       ENVIRONMENT "${WEB_ENV}" FIXTURES_REQUIRED web LABELS web TIMEOUT 300)

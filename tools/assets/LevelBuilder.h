@@ -8,7 +8,10 @@
 // Source format (positions in the game's bottom-up design pixels, before the
 // centring offset; the builder converts them to the file's top-down ones):
 //   {
+//     "about": "...",                             what the level asks of the player (not read)
 //     "file": "World/World_1/level_1_1.tmx",      where the map goes in the pack
+//     "idle": "lost" | "running",                 what becomes of a hero left alone (read by the
+//                                                 level replays, not by the builder)
 //     "tileset": "Tileset.png",                   beside the map, 8 x 4 tiles of 64 px
 //     "backdrop": "Backdrop_1.png",               optional, beside the map, 8 x 4 tiles of 64 px
 //     "goal": "Goal_1.png",                       optional, beside the map, one 128 px picture
