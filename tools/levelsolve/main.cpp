@@ -1,0 +1,432 @@
+// levelsolve: looks for cheap wins of a level by playing it headless with
+// every single icon of its dock, and then every pair, dropped on a grid of
+// platform tops. See kUsage and tools/levelsolve/README.md.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "levelsolve/LevelSolve.h"
+
+namespace fs = std::filesystem;
+using levelsolve::DropPoint;
+
+namespace {
+
+const char* const kUsage =
+    "usage: levelsolve [options] MAP\n"
+    "\n"
+    "Plays MAP (a .tmx file, or a name in the asset pack such as World/World_1/level_1_3.tmx)\n"
+    "headless, one brambleway run per candidate, and reports every win with fewer actions than\n"
+    "the map's LimitAction, or than the shipped solution's when one is given.\n"
+    "\n"
+    "  --game PATH        the brambleway program (default: ../desktop/brambleway beside this tool)\n"
+    "  --resources DIR    the asset pack (default: the game's own; also where MAP names are looked up)\n"
+    "  -j N               runs at once (default: the machine's cores)\n"
+    "  --grid N           drop points every N px (default 32)\n"
+    "  --shipped N        the shipped solution's action count\n"
+    "  --shipped-scenario FILE   ... or its scenario (its place lines are counted)\n"
+    "  --singles-only     skip the pair stage\n"
+    "  --all-wins         report every win, whatever its action count\n"
+    "  --timeout SECONDS  wall time a run may take before it counts as hung (default 60)\n"
+    "\n"
+    "Candidates: the idle run; every dock icon alone at every drop point; then every pair. A drop\n"
+    "point is a top of a piece with CanDropIcon, x on the grid strictly inside the piece (a drill\n"
+    "40 px inside a diggable piece), on the first piece the game's drag would find there. Icons\n"
+    "are dropped 2 s into the level (after the start move and a pinch out to the whole level),\n"
+    "so an icon behind the hero by then is never taken.\n"
+    "\n"
+    "Pruning (loses no win): a lying icon does nothing until the hero's centre comes within\n"
+    "12.8 px of it, and the game is deterministic. So a run with icon A at p is the idle run\n"
+    "until he takes A; a single that is off the idle run's path plays exactly as the idle run and\n"
+    "is skipped. In a pair, the icon taken first lies on the idle path, and the second lies on the\n"
+    "path of the run with the first alone: only those pairs are run. The path is every frame of\n"
+    "--trace, with a 48 px margin; icons on falling pieces ride along and are never pruned.\n"
+    "\n"
+    "Limits: every icon is dropped at the start, also those whose timing matters (stop, walk,\n"
+    "defence): a win that needs one dropped later, or right onto the hero, is not found. Two\n"
+    "icons that the game will not lay side by side (under 0.7 icon widths apart) are not paired,\n"
+    "nor an icon that wins alone (the pair is never the cheaper win). Pairs run only when a\n"
+    "two-action win would be reported (LimitAction or the shipped count above 2, or --all-wins).\n"
+    "A map larger than the view at zoom 1 may have points off screen: those drops are refused\n"
+    "and counted.\n"
+    "\n"
+    "Output: one line per win, one per crashed or hung run, and a summary line. Exit status 0;\n"
+    "2 when the map or the program is missing, or the options are bad.\n";
+
+struct Options {
+    std::string game;
+    std::string resources;
+    std::string map;
+    int jobs = 0;
+    int grid = 32;
+    int shipped = 0;
+    bool pairs = true;
+    bool allWins = false;
+    int timeout = 60;
+};
+
+struct Candidate {
+    std::vector<DropPoint> drops;
+    bool trace = false;
+    levelsolve::RunResult result;
+    std::string failure;   // "crashed ...", "timed out", "refused ..." when the run tells nothing
+};
+
+std::string Describe(const std::vector<DropPoint>& drops) {
+    if (drops.empty()) return "no icon";
+    std::ostringstream out;
+    for (size_t i = 0; i < drops.size(); ++i) {
+        if (i) out << " + ";
+        out << levelsolve::IconName(drops[i].code) << " (" << drops[i].x << ", " << drops[i].y << ")";
+    }
+    return out.str();
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Runs the candidates, `jobs` at a time, each in a fresh save folder.
+class Runner {
+public:
+    Runner(const Options& options, const fs::path& scratch) : _options(options), _scratch(scratch) {}
+
+    void Run(std::vector<Candidate>& candidates) {
+        struct Live {
+            pid_t pid;
+            size_t index;
+            std::chrono::steady_clock::time_point start;
+            bool killed;
+        };
+        std::vector<Live> live;
+        size_t next = 0;
+        while (next < candidates.size() || !live.empty()) {
+            while (next < candidates.size() && live.size() < static_cast<size_t>(_options.jobs)) {
+                const pid_t pid = Start(candidates[next], next);
+                if (pid > 0) live.push_back({pid, next, std::chrono::steady_clock::now(), false});
+                else candidates[next].failure = "crashed (could not start the game)";
+                ++next;
+            }
+            bool reaped = false;
+            for (size_t i = 0; i < live.size();) {
+                int status = 0;
+                const pid_t done = waitpid(live[i].pid, &status, WNOHANG);
+                if (done == live[i].pid) {
+                    Finish(candidates[live[i].index], live[i].index, status, live[i].killed);
+                    live.erase(live.begin() + static_cast<long>(i));
+                    reaped = true;
+                    continue;
+                }
+                const auto age = std::chrono::steady_clock::now() - live[i].start;
+                if (!live[i].killed && age > std::chrono::seconds(_options.timeout)) {
+                    kill(live[i].pid, SIGKILL);
+                    live[i].killed = true;
+                }
+                ++i;
+            }
+            if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+private:
+    fs::path File(size_t index, const char* kind) const {
+        return _scratch / (std::to_string(index) + kind);
+    }
+
+    pid_t Start(const Candidate& candidate, size_t index) {
+        const fs::path script = File(index, ".scenario");
+        {
+            std::ofstream out(script);
+            out << levelsolve::ScenarioFor(candidate.drops);
+        }
+        std::vector<std::string> args = {_options.game, "--headless", "--level", _options.map, "--script",
+                                         script.string(), "--json", "--save-dir", File(index, ".save").string(),
+                                         "--clock", "1800000000"};
+        if (candidate.trace) args.push_back("--trace");
+        if (!_options.resources.empty()) {
+            args.push_back("--resources");
+            args.push_back(_options.resources);
+        }
+        const std::string out = File(index, ".out").string();
+        const std::string err = File(index, ".err").string();
+        const pid_t pid = fork();
+        if (pid != 0) return pid;
+        // The child: its output to files, then the game.
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outFd < 0 || errFd < 0) _exit(127);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+
+    void Finish(Candidate& candidate, size_t index, int status, bool killed) {
+        const std::string output = ReadFile(File(index, ".out"));
+        std::string message = ReadFile(File(index, ".err"));
+        std::error_code ignored;
+        for (const char* kind : {".scenario", ".out", ".err"}) fs::remove(File(index, kind), ignored);
+        fs::remove_all(File(index, ".save"), ignored);
+        if (killed) {
+            candidate.failure = "timed out after " + std::to_string(_options.timeout) + " s";
+            return;
+        }
+        if (WIFSIGNALED(status)) {
+            candidate.failure = std::string("crashed (") + strsignal(WTERMSIG(status)) + ")";
+            return;
+        }
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        // The game's own last message line says why it refused.
+        while (!message.empty() && message.back() == '\n') message.pop_back();
+        const size_t lastLine = message.rfind('\n');
+        if (lastLine != std::string::npos) message = message.substr(lastLine + 1);
+        if (code == 2) {
+            candidate.failure = "refused by the game: " + message;
+            return;
+        }
+        if (code != 0) {
+            candidate.failure = "crashed (exit status " + std::to_string(code) + "): " + message;
+            return;
+        }
+        candidate.result = levelsolve::ParseRun(output);
+        if (!candidate.result.parsed) candidate.failure = "crashed (no final state)";
+    }
+
+    const Options& _options;
+    fs::path _scratch;
+};
+
+bool ParseInt(const char* text, int& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (!text[0] || *end || parsed < 0 || parsed > 1000000) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+int CountPlaceLines(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string at, frame, command;
+        if (words >> at >> frame >> command && at == "at" && command == "place") ++count;
+    }
+    return count;
+}
+
+// Whether the run laid every icon it was given: the dock lost one per drop.
+bool AllPlaced(const levelsolve::LevelInfo& level, const Candidate& candidate) {
+    std::map<int, int> dropped;
+    for (const DropPoint& drop : candidate.drops) ++dropped[drop.code];
+    for (const auto& [code, count] : dropped) {
+        const auto left = candidate.result.dock.find(code);
+        if (left == candidate.result.dock.end() || level.dock.at(code) - left->second != count) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string shippedScenario;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--game" && hasValue) {
+            options.game = argv[++i];
+        } else if (arg == "--resources" && hasValue) {
+            options.resources = argv[++i];
+        } else if (arg == "-j" && hasValue && ParseInt(argv[i + 1], options.jobs) && options.jobs > 0) {
+            ++i;
+        } else if (arg.size() > 2 && arg.rfind("-j", 0) == 0 && ParseInt(arg.c_str() + 2, options.jobs) &&
+                   options.jobs > 0) {
+            // -jN, as make takes it
+        } else if (arg == "--grid" && hasValue && ParseInt(argv[i + 1], options.grid) && options.grid > 0) {
+            ++i;
+        } else if (arg == "--shipped" && hasValue && ParseInt(argv[i + 1], options.shipped)) {
+            ++i;
+        } else if (arg == "--shipped-scenario" && hasValue) {
+            shippedScenario = argv[++i];
+        } else if (arg == "--all-wins") {
+            options.allWins = true;
+        } else if (arg == "--singles-only") {
+            options.pairs = false;
+        } else if (arg == "--timeout" && hasValue && ParseInt(argv[i + 1], options.timeout) && options.timeout > 0) {
+            ++i;
+        } else if (arg.rfind("-", 0) != 0 && options.map.empty()) {
+            options.map = arg;
+        } else {
+            std::fprintf(stderr, "levelsolve: bad option or value: %s\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
+    }
+    if (options.map.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::error_code failure;
+    if (options.game.empty()) {
+        options.game = (fs::path(argv[0]).parent_path() / ".." / "desktop" / "brambleway").string();
+    }
+    if (!fs::is_regular_file(options.game, failure) || access(options.game.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "levelsolve: no brambleway program at %s (give --game)\n", options.game.c_str());
+        return 2;
+    }
+    options.game = fs::absolute(options.game).string();
+    fs::path mapFile = options.map;
+    if (!fs::is_regular_file(mapFile, failure)) {
+        const fs::path pack = options.resources.empty() ? fs::path(options.game).parent_path() / ".." / "Resources"
+                                                        : fs::path(options.resources);
+        mapFile = pack / options.map;
+    }
+    if (!fs::is_regular_file(mapFile, failure)) {
+        std::fprintf(stderr, "levelsolve: no map %s\n", options.map.c_str());
+        return 2;
+    }
+    options.map = fs::absolute(mapFile).string();
+    const levelsolve::LevelInfo level = levelsolve::ReadLevel(ReadFile(mapFile));
+    if (!level.error.empty()) {
+        std::fprintf(stderr, "levelsolve: %s: %s\n", options.map.c_str(), level.error.c_str());
+        return 2;
+    }
+    if (!shippedScenario.empty()) {
+        if (!fs::is_regular_file(shippedScenario, failure)) {
+            std::fprintf(stderr, "levelsolve: no scenario %s\n", shippedScenario.c_str());
+            return 2;
+        }
+        options.shipped = CountPlaceLines(ReadFile(shippedScenario));
+    }
+    if (options.jobs <= 0) options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    char scratchName[] = "/tmp/levelsolve.XXXXXX";
+    if (!mkdtemp(scratchName)) {
+        std::fprintf(stderr, "levelsolve: no scratch folder under /tmp\n");
+        return 2;
+    }
+    const fs::path scratch = scratchName;
+    Runner runner(options, scratch);
+
+    // A win is worth reporting when it needs fewer actions than the limit
+    // or than the shipped solution.
+    const int bar = options.allWins ? std::numeric_limits<int>::max() : std::max(level.limitAction, options.shipped);
+    int wins = 0, runs = 0, refused = 0, failed = 0;
+    const Candidate* cheapest = nullptr;
+    auto judge = [&](std::vector<Candidate>& batch) {
+        for (Candidate& candidate : batch) {
+            ++runs;
+            if (candidate.failure.empty() && !candidate.drops.empty() && !AllPlaced(level, candidate)) {
+                candidate.failure = "refused by the game: an icon was not laid";
+            }
+            if (!candidate.failure.empty()) {
+                if (candidate.failure.rfind("refused", 0) == 0) {
+                    ++refused;
+                } else {
+                    ++failed;
+                    std::printf("%s: %s\n", candidate.failure.c_str(), Describe(candidate.drops).c_str());
+                }
+                continue;
+            }
+            const levelsolve::RunResult& r = candidate.result;
+            if (r.outcome != "won" || r.usedActions >= bar) continue;
+            ++wins;
+            std::printf("win: %s: actions %d, stars %d, time %d s\n", Describe(candidate.drops).c_str(),
+                        r.usedActions, r.stars, r.timeSecond);
+            if (!cheapest || r.usedActions < cheapest->result.usedActions) cheapest = &candidate;
+        }
+        std::fflush(stdout);
+    };
+
+    std::vector<Candidate> idle(1);
+    idle[0].trace = true;
+    runner.Run(idle);
+    judge(idle);
+    // Without the idle run's path nothing can be pruned.
+    const bool prune = idle[0].failure.empty();
+    const std::vector<std::pair<float, float>> idlePath = idle[0].result.path;
+
+    std::vector<Candidate> singles;
+    for (const auto& [code, count] : level.dock) {
+        for (const DropPoint& point : levelsolve::DropPoints(level, code, options.grid)) {
+            if (prune && !levelsolve::NearPath(idlePath, point)) continue;
+            Candidate candidate;
+            candidate.drops = {point};
+            candidate.trace = options.pairs;
+            singles.push_back(candidate);
+        }
+    }
+    runner.Run(singles);
+    judge(singles);
+
+    std::vector<Candidate> pairs;
+    // A pair whose second icon is never taken plays as its first alone, so
+    // pairs matter only when a two-action win would be reported.
+    if (options.pairs && bar > 2) {
+        std::set<std::string> seen;
+        // A pair holding an icon that wins alone is never the cheaper win.
+        std::set<std::string> winners;
+        for (const Candidate& single : singles) {
+            if (single.failure.empty() && single.result.outcome == "won") winners.insert(Describe(single.drops));
+        }
+        for (const Candidate& first : singles) {
+            if (!first.failure.empty() || winners.count(Describe(first.drops))) continue;
+            const DropPoint& a = first.drops[0];
+            for (const auto& [code, count] : level.dock) {
+                if (code == a.code && count < 2) continue;
+                for (const DropPoint& b : levelsolve::DropPoints(level, code, options.grid)) {
+                    if (levelsolve::TooClose(a, b) || !levelsolve::NearPath(first.result.path, b) ||
+                        winners.count(Describe({b}))) {
+                        continue;
+                    }
+                    const std::string keyA = Describe({a}), keyB = Describe({b});
+                    if (!seen.insert(keyA < keyB ? keyA + "|" + keyB : keyB + "|" + keyA).second) continue;
+                    Candidate candidate;
+                    candidate.drops = {a, b};
+                    pairs.push_back(candidate);
+                }
+            }
+        }
+        for (Candidate& single : singles) single.result.path.clear();   // no longer needed
+        runner.Run(pairs);
+        judge(pairs);
+    } else if (options.pairs) {
+        std::printf("pairs: skipped, a two-action win would not beat %d actions\n", bar);
+    }
+
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    std::printf("summary: %d candidates run (%zu singles, %zu pairs), %d wins, %d refused, %d crashed or hung; "
+                "cheapest: %s\n",
+                runs, singles.size(), pairs.size(), wins, refused, failed,
+                cheapest ? (Describe(cheapest->drops) + ", " + std::to_string(cheapest->result.usedActions) +
+                            " actions")
+                               .c_str()
+                         : "none");
+    return 0;
+}
