@@ -50,8 +50,8 @@ TEST(LevelSolve, finds_the_one_jump_over_the_gap_from_its_last_two_points) {
     EXPECT_NE(run.out.find("win: jump (576, 384): actions 1, stars 3"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("win: jump (608, 384): actions 1, stars 3"), std::string::npos) << run.out;
     EXPECT_EQ(CountWins(run.out), 2) << run.out;
-    EXPECT_NE(run.out.find(", 2 wins, 0 refused, 0 crashed or hung; cheapest: jump (576, 384), 1 actions"),
-              std::string::npos)
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(", 2 wins, 0 refused, 0 crashed or hung, [0-9]+ undecided "
+                                                      "after [0-9]+ s; cheapest: jump \\(576, 384\\), 1 actions")))
         << run.out;
 }
 
@@ -99,8 +99,8 @@ TEST(LevelSolve, reports_crashed_and_hung_runs_and_goes_on) {
         // and each failure is counted.
         std::smatch summary;
         ASSERT_TRUE(std::regex_search(run.out, summary,
-                                      std::regex("summary: ([0-9]+) candidates run .* ([0-9]+) crashed or hung; "
-                                                 "cheapest: none")))
+                                      std::regex("summary: ([0-9]+) candidates run .* ([0-9]+) crashed or hung, "
+                                                 "0 undecided after [0-9]+ s; cheapest: none")))
             << c.name << run.out;
         EXPECT_EQ(summary[1], summary[2]) << c.name;
         EXPECT_GT(std::stoi(summary[1]), 30) << c.name;

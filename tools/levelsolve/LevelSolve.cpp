@@ -201,22 +201,27 @@ std::string TextAfter(const std::string& line, const std::string& key) {
 
 }  // namespace
 
-RunResult ParseRun(const std::string& output) {
-    RunResult result;
-    std::istringstream lines(output);
-    std::string line, last;
-    while (std::getline(lines, line)) {
-        if (line.rfind("{\"frame\":", 0) != 0) continue;
-        if (line.find("\"scene\":") != std::string::npos) {
-            last = line;
-            continue;
-        }
-        const size_t hero = line.find("\"hero\":");
-        double x = 0, y = 0;
-        if (hero != std::string::npos && NumberAfter(line, "x", hero, x) && NumberAfter(line, "y", hero, y)) {
-            result.path.emplace_back(static_cast<float>(x), static_cast<float>(y));
-        }
+void RunReader::Line(const std::string& line) {
+    if (line.rfind("{\"frame\":", 0) != 0) return;
+    if (line.find("\"scene\":") != std::string::npos) {
+        _final = line;
+        return;
     }
+    double frame = 0;
+    if (NumberAfter(line, "frame", 0, frame)) _lastFrame = static_cast<int>(frame);
+    _undecided = TextAfter(line, "outcome") == "running";
+    if (!_keepPath) return;
+    const size_t hero = line.find("\"hero\":");
+    double x = 0, y = 0;
+    if (hero != std::string::npos && NumberAfter(line, "x", hero, x) && NumberAfter(line, "y", hero, y)) {
+        _path.emplace_back(static_cast<float>(x), static_cast<float>(y));
+    }
+}
+
+RunResult RunReader::Result() const {
+    RunResult result;
+    result.path = _path;
+    const std::string& last = _final;
     if (last.empty()) return result;
     result.outcome = TextAfter(last, "outcome");
     double value = 0;

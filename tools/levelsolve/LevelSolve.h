@@ -77,9 +77,24 @@ struct RunResult {
     std::vector<std::pair<float, float>> path;   // the hero's centre per traced frame
 };
 
-// Reads a run's standard output: trace lines (when traced) and the final
-// state, the last line that holds a "scene".
-RunResult ParseRun(const std::string& output);
+// Reads a run's standard output line by line as it comes: trace lines (when
+// traced) and the final state, the last line that holds a "scene".
+class RunReader {
+public:
+    explicit RunReader(bool keepPath = true) : _keepPath(keepPath) {}
+    void Line(const std::string& line);
+    // The last traced frame, and whether the level was still undecided then.
+    int LastFrame() const { return _lastFrame; }
+    bool Undecided() const { return _undecided; }
+    RunResult Result() const;
+
+private:
+    bool _keepPath;
+    int _lastFrame = -1;
+    bool _undecided = true;
+    std::string _final;
+    std::vector<std::pair<float, float>> _path;
+};
 
 // Whether the hero of `path` comes near enough to an icon lying at `drop` to
 // take it (with a margin for a frame's movement); an icon on a falling piece

@@ -2,6 +2,7 @@
 // every single icon of its dock, and then every pair, dropped on a grid of
 // platform tops. See kUsage and tools/levelsolve/README.md.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,6 +43,8 @@ const char* const kUsage =
     "  --shipped-scenario FILE   ... or its scenario (its place lines are counted)\n"
     "  --singles-only     skip the pair stage\n"
     "  --all-wins         report every win, whatever its action count\n"
+    "  --max-seconds S    level time after which an undecided run is stopped (default: three\n"
+    "                     times the map's LimitTime and 30 s more, or the level's 600 s clock)\n"
     "  --timeout SECONDS  wall time a run may take before it counts as hung (default 60)\n"
     "\n"
     "Candidates: the idle run; every dock icon alone at every drop point; then every pair. A drop\n"
@@ -63,7 +66,7 @@ const char* const kUsage =
     "nor an icon that wins alone (the pair is never the cheaper win). Pairs run only when a\n"
     "two-action win would be reported (LimitAction or the shipped count above 2, or --all-wins).\n"
     "A map larger than the view at zoom 1 may have points off screen: those drops are refused\n"
-    "and counted.\n"
+    "and counted. A win slower than --max-seconds is not found.\n"
     "\n"
     "Output: one line per win, one per crashed or hung run, and a summary line. Exit status 0;\n"
     "2 when the map or the program is missing, or the options are bad.\n";
@@ -78,11 +81,13 @@ struct Options {
     bool pairs = true;
     bool allWins = false;
     int timeout = 60;
+    int maxSeconds = 0;   // 0: from the level's LimitTime
 };
 
 struct Candidate {
     std::vector<DropPoint> drops;
-    bool trace = false;
+    bool trace = false;   // keep the hero's path
+    bool capped = false;  // still undecided when stopped at the time cap
     levelsolve::RunResult result;
     std::string failure;   // "crashed ...", "timed out", "refused ..." when the run tells nothing
 };
@@ -104,91 +109,151 @@ std::string ReadFile(const fs::path& path) {
     return out.str();
 }
 
-// Runs the candidates, `jobs` at a time, each in a fresh save folder.
+// Set by SIGINT / SIGTERM: the runs in flight are killed and the scratch
+// folder goes.
+volatile sig_atomic_t g_stop = 0;
+void OnStop(int) { g_stop = 1; }
+
+// Runs the candidates, `jobs` at a time, each in a fresh save folder, reading
+// each run's trace as it comes: a run still undecided past `capFrames` is
+// stopped there (it wins nothing in time), one past the wall-clock timeout is
+// killed as hung.
 class Runner {
 public:
-    Runner(const Options& options, const fs::path& scratch) : _options(options), _scratch(scratch) {}
+    Runner(const Options& options, const fs::path& scratch, int capFrames)
+        : _options(options), _scratch(scratch), _capFrames(capFrames) {}
 
-    void Run(std::vector<Candidate>& candidates) {
-        struct Live {
-            pid_t pid;
-            size_t index;
-            std::chrono::steady_clock::time_point start;
-            bool killed;
-        };
+    // False when stopped by a signal.
+    bool Run(std::vector<Candidate>& candidates) {
         std::vector<Live> live;
         size_t next = 0;
-        while (next < candidates.size() || !live.empty()) {
+        while ((next < candidates.size() || !live.empty()) && !g_stop) {
             while (next < candidates.size() && live.size() < static_cast<size_t>(_options.jobs)) {
-                const pid_t pid = Start(candidates[next], next);
-                if (pid > 0) live.push_back({pid, next, std::chrono::steady_clock::now(), false});
+                Live run(candidates[next], next);
+                if (Start(run)) live.push_back(std::move(run));
                 else candidates[next].failure = "crashed (could not start the game)";
                 ++next;
             }
-            bool reaped = false;
+            std::vector<pollfd> fds;
+            for (const Live& run : live) fds.push_back({run.fd, POLLIN, 0});
+            poll(fds.data(), fds.size(), 20);
             for (size_t i = 0; i < live.size();) {
-                int status = 0;
-                const pid_t done = waitpid(live[i].pid, &status, WNOHANG);
-                if (done == live[i].pid) {
-                    Finish(candidates[live[i].index], live[i].index, status, live[i].killed);
+                if (Pump(live[i])) {
+                    Finish(live[i]);
                     live.erase(live.begin() + static_cast<long>(i));
-                    reaped = true;
-                    continue;
+                } else {
+                    ++i;
                 }
-                const auto age = std::chrono::steady_clock::now() - live[i].start;
-                if (!live[i].killed && age > std::chrono::seconds(_options.timeout)) {
-                    kill(live[i].pid, SIGKILL);
-                    live[i].killed = true;
-                }
-                ++i;
             }
-            if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        for (Live& run : live) {
+            kill(run.pid, SIGKILL);
+            close(run.fd);
+            waitpid(run.pid, nullptr, 0);
+        }
+        return !g_stop;
     }
 
 private:
+    struct Live {
+        Live(Candidate& c, size_t i) : candidate(&c), index(i), reader(c.trace) {}
+        Candidate* candidate;
+        size_t index;
+        pid_t pid = -1;
+        int fd = -1;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        std::string partial;
+        levelsolve::RunReader reader;
+        bool hung = false;
+        bool capped = false;
+    };
+
     fs::path File(size_t index, const char* kind) const {
         return _scratch / (std::to_string(index) + kind);
     }
 
-    pid_t Start(const Candidate& candidate, size_t index) {
-        const fs::path script = File(index, ".scenario");
+    bool Start(Live& run) {
+        const fs::path script = File(run.index, ".scenario");
         {
             std::ofstream out(script);
-            out << levelsolve::ScenarioFor(candidate.drops);
+            out << levelsolve::ScenarioFor(run.candidate->drops);
         }
         std::vector<std::string> args = {_options.game, "--headless", "--level", _options.map, "--script",
-                                         script.string(), "--json", "--save-dir", File(index, ".save").string(),
-                                         "--clock", "1800000000"};
-        if (candidate.trace) args.push_back("--trace");
+                                         script.string(), "--json", "--trace", "--save-dir",
+                                         File(run.index, ".save").string(), "--clock", "1800000000"};
         if (!_options.resources.empty()) {
             args.push_back("--resources");
             args.push_back(_options.resources);
         }
-        const std::string out = File(index, ".out").string();
-        const std::string err = File(index, ".err").string();
-        const pid_t pid = fork();
-        if (pid != 0) return pid;
-        // The child: its output to files, then the game.
-        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (outFd < 0 || errFd < 0) _exit(127);
-        dup2(outFd, 1);
-        dup2(errFd, 2);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        const std::string err = File(run.index, ".err").string();
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return false;
+        run.pid = fork();
+        if (run.pid < 0) {
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+            return false;
+        }
+        if (run.pid == 0) {
+            // The child: standard output to the pipe, errors to a file, then the game.
+            const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (errFd < 0) _exit(127);
+            dup2(pipeFds[1], 1);
+            dup2(errFd, 2);
+            close(pipeFds[0]);
+            std::vector<char*> argv;
+            for (std::string& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+        run.fd = pipeFds[0];
+        return true;
     }
 
-    void Finish(Candidate& candidate, size_t index, int status, bool killed) {
-        const std::string output = ReadFile(File(index, ".out"));
-        std::string message = ReadFile(File(index, ".err"));
+    // Reads what the run has written; true once its output has ended.
+    bool Pump(Live& run) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(run.fd, buffer, sizeof buffer);
+            if (n == 0) return true;
+            if (n < 0) break;   // nothing more for now
+            run.partial.append(buffer, static_cast<size_t>(n));
+            size_t start = 0;
+            for (size_t end; (end = run.partial.find('\n', start)) != std::string::npos; start = end + 1) {
+                run.reader.Line(run.partial.substr(start, end - start));
+            }
+            run.partial.erase(0, start);
+        }
+        if (!run.capped && !run.hung && run.reader.Undecided() && run.reader.LastFrame() > _capFrames) {
+            run.capped = true;
+            kill(run.pid, SIGKILL);
+        }
+        if (!run.capped && !run.hung && std::chrono::steady_clock::now() - run.start > std::chrono::seconds(_options.timeout)) {
+            run.hung = true;
+            kill(run.pid, SIGKILL);
+        }
+        return false;
+    }
+
+    void Finish(Live& run) {
+        close(run.fd);
+        int status = 0;
+        waitpid(run.pid, &status, 0);
+        Candidate& candidate = *run.candidate;
+        std::string message = ReadFile(File(run.index, ".err"));
         std::error_code ignored;
-        for (const char* kind : {".scenario", ".out", ".err"}) fs::remove(File(index, kind), ignored);
-        fs::remove_all(File(index, ".save"), ignored);
-        if (killed) {
+        for (const char* kind : {".scenario", ".err"}) fs::remove(File(run.index, kind), ignored);
+        fs::remove_all(File(run.index, ".save"), ignored);
+        if (!run.partial.empty()) run.reader.Line(run.partial);
+        candidate.result = run.reader.Result();
+        if (run.capped) {
+            candidate.capped = true;
+            return;
+        }
+        if (run.hung) {
             candidate.failure = "timed out after " + std::to_string(_options.timeout) + " s";
             return;
         }
@@ -203,18 +268,16 @@ private:
         if (lastLine != std::string::npos) message = message.substr(lastLine + 1);
         if (code == 2) {
             candidate.failure = "refused by the game: " + message;
-            return;
-        }
-        if (code != 0) {
+        } else if (code != 0) {
             candidate.failure = "crashed (exit status " + std::to_string(code) + "): " + message;
-            return;
+        } else if (!candidate.result.parsed) {
+            candidate.failure = "crashed (no final state)";
         }
-        candidate.result = levelsolve::ParseRun(output);
-        if (!candidate.result.parsed) candidate.failure = "crashed (no final state)";
     }
 
     const Options& _options;
     fs::path _scratch;
+    int _capFrames;
 };
 
 bool ParseInt(const char* text, int& value) {
@@ -278,6 +341,9 @@ int main(int argc, char** argv) {
             options.allWins = true;
         } else if (arg == "--singles-only") {
             options.pairs = false;
+        } else if (arg == "--max-seconds" && hasValue && ParseInt(argv[i + 1], options.maxSeconds) &&
+                   options.maxSeconds > 0) {
+            ++i;
         } else if (arg == "--timeout" && hasValue && ParseInt(argv[i + 1], options.timeout) && options.timeout > 0) {
             ++i;
         } else if (arg.rfind("-", 0) != 0 && options.map.empty()) {
@@ -331,16 +397,32 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path scratch = scratchName;
-    Runner runner(options, scratch);
+    const int maxSeconds = options.maxSeconds > 0 ? options.maxSeconds
+                           : level.limitTime > 0 ? std::min(600, 3 * level.limitTime + 30)
+                                                 : 600;
+    // The level's clock starts with the start board's tap at frame 10.
+    Runner runner(options, scratch, 10 + 60 * maxSeconds);
+    signal(SIGINT, OnStop);
+    signal(SIGTERM, OnStop);
+    auto interrupted = [&] {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+        std::fprintf(stderr, "levelsolve: stopped\n");
+        return 130;
+    };
 
     // A win is worth reporting when it needs fewer actions than the limit
     // or than the shipped solution.
     const int bar = options.allWins ? std::numeric_limits<int>::max() : std::max(level.limitAction, options.shipped);
-    int wins = 0, runs = 0, refused = 0, failed = 0;
+    int wins = 0, runs = 0, refused = 0, failed = 0, capped = 0;
     const Candidate* cheapest = nullptr;
     auto judge = [&](std::vector<Candidate>& batch) {
         for (Candidate& candidate : batch) {
             ++runs;
+            if (candidate.capped) {
+                ++capped;
+                continue;
+            }
             if (candidate.failure.empty() && !candidate.drops.empty() && !AllPlaced(level, candidate)) {
                 candidate.failure = "refused by the game: an icon was not laid";
             }
@@ -365,7 +447,7 @@ int main(int argc, char** argv) {
 
     std::vector<Candidate> idle(1);
     idle[0].trace = true;
-    runner.Run(idle);
+    if (!runner.Run(idle)) return interrupted();
     judge(idle);
     // Without the idle run's path nothing can be pruned.
     const bool prune = idle[0].failure.empty();
@@ -381,7 +463,7 @@ int main(int argc, char** argv) {
             singles.push_back(candidate);
         }
     }
-    runner.Run(singles);
+    if (!runner.Run(singles)) return interrupted();
     judge(singles);
 
     std::vector<Candidate> pairs;
@@ -413,7 +495,7 @@ int main(int argc, char** argv) {
             }
         }
         for (Candidate& single : singles) single.result.path.clear();   // no longer needed
-        runner.Run(pairs);
+        if (!runner.Run(pairs)) return interrupted();
         judge(pairs);
     } else if (options.pairs) {
         std::printf("pairs: skipped, a two-action win would not beat %d actions\n", bar);
@@ -421,9 +503,9 @@ int main(int argc, char** argv) {
 
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
-    std::printf("summary: %d candidates run (%zu singles, %zu pairs), %d wins, %d refused, %d crashed or hung; "
-                "cheapest: %s\n",
-                runs, singles.size(), pairs.size(), wins, refused, failed,
+    std::printf("summary: %d candidates run (%zu singles, %zu pairs), %d wins, %d refused, %d crashed or hung, "
+                "%d undecided after %d s; cheapest: %s\n",
+                runs, singles.size(), pairs.size(), wins, refused, failed, capped, maxSeconds,
                 cheapest ? (Describe(cheapest->drops) + ", " + std::to_string(cheapest->result.usedActions) +
                             " actions")
                                .c_str()
