@@ -244,13 +244,20 @@ RunResult RunReader::Result() const {
     return result;
 }
 
-bool NearPath(const std::vector<std::pair<float, float>>& path, const DropPoint& drop) {
-    if (drop.moves) return true;
+size_t FirstNear(const std::vector<std::pair<float, float>>& path, const DropPoint& drop) {
+    if (drop.moves) return 0;
     const float iconY = drop.y + kIconHalfHeight;
-    for (const auto& [x, y] : path) {
-        if (std::hypot(x - drop.x, y - iconY) <= kNearDistance) return true;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (std::hypot(path[i].first - drop.x, path[i].second - iconY) <= kNearDistance) return i;
     }
-    return false;
+    return path.size();
+}
+
+bool NearPath(const std::vector<std::pair<float, float>>& path, const DropPoint& drop, size_t from) {
+    if (drop.moves) return true;
+    if (from >= path.size()) return false;
+    const std::vector<std::pair<float, float>> rest(path.begin() + static_cast<long>(from), path.end());
+    return FirstNear(rest, drop) < rest.size();
 }
 
 bool TooClose(const DropPoint& a, const DropPoint& b) {

@@ -99,7 +99,11 @@ private:
 // Whether the hero of `path` comes near enough to an icon lying at `drop` to
 // take it (with a margin for a frame's movement); an icon on a falling piece
 // travels, so it always counts as near.
-bool NearPath(const std::vector<std::pair<float, float>>& path, const DropPoint& drop);
+bool NearPath(const std::vector<std::pair<float, float>>& path, const DropPoint& drop, size_t from = 0);
+
+// The first frame of `path` near `drop` (0 for one on a falling piece), or
+// the path's length when none is.
+size_t FirstNear(const std::vector<std::pair<float, float>>& path, const DropPoint& drop);
 
 // Two icons that the scene would refuse to lay side by side (0.7 icon widths
 // across and less than 100 px apart in height).

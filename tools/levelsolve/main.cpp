@@ -57,7 +57,8 @@ const char* const kUsage =
     "12.8 px of it, and the game is deterministic. So a run with icon A at p is the idle run\n"
     "until he takes A; a single that is off the idle run's path plays exactly as the idle run and\n"
     "is skipped. In a pair, the icon taken first lies on the idle path, and the second lies on the\n"
-    "path of the run with the first alone: only those pairs are run. The path is every frame of\n"
+    "path of the run with the first alone, after he came near the first (one he meets before is\n"
+    "taken first: that is the other order): only those pairs run. The path is every frame of\n"
     "--trace, with a 48 px margin; icons on falling pieces ride along and are never pruned.\n"
     "\n"
     "Limits: every icon is dropped at the start, also those whose timing matters (stop, walk,\n"
@@ -479,10 +480,13 @@ int main(int argc, char** argv) {
         for (const Candidate& first : singles) {
             if (!first.failure.empty() || winners.count(Describe(first.drops))) continue;
             const DropPoint& a = first.drops[0];
+            // The second icon is taken after the first: an icon he meets
+            // before it is taken first, and that order is the other pair's.
+            const size_t taken = levelsolve::FirstNear(first.result.path, a);
             for (const auto& [code, count] : level.dock) {
                 if (code == a.code && count < 2) continue;
                 for (const DropPoint& b : levelsolve::DropPoints(level, code, options.grid)) {
-                    if (levelsolve::TooClose(a, b) || !levelsolve::NearPath(first.result.path, b) ||
+                    if (levelsolve::TooClose(a, b) || !levelsolve::NearPath(first.result.path, b, taken) ||
                         winners.count(Describe({b}))) {
                         continue;
                     }
@@ -495,6 +499,8 @@ int main(int argc, char** argv) {
             }
         }
         for (Candidate& single : singles) single.result.path.clear();   // no longer needed
+        std::printf("pairs: %zu to run\n", pairs.size());
+        std::fflush(stdout);
         if (!runner.Run(pairs)) return interrupted();
         judge(pairs);
     } else if (options.pairs) {
