@@ -74,6 +74,13 @@ if update and "update_per_step" in update:
         print(f"  a whole frame (timers, actions, update, drawing): {us('BM_PlaySceneFrame'):.1f} us")
 else:
     print("play scene update: not measured")
+scaled = sorted((n for n in runs if n.startswith("BM_ScaledUpdate/")), key=lambda n: int(n.split("/")[1]))
+if scaled:
+    cells = ", ".join(f"{n.split('/')[1]}x {runs[n]['update_per_step']:.2f} ({runs[n]['game_us']:.0f} us own)"
+                      for n in scaled)
+    worst = max(runs[n]["update_per_step"] for n in scaled)
+    print(f"update / its own step, the bench level laid side by side: {cells}; goal <= 1.2 at every size: "
+          f"{verdict(worst, 1.2)}")
 # The first load parses the map; a reload of the unchanged file may share the
 # form the TMX map parsed last time. Both are stated against the goal.
 builds = (("BM_BuildLevelFirstLoad", "first load of the level"), ("BM_BuildLevel", "reload of the same level"))
