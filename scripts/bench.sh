@@ -81,6 +81,16 @@ if scaled:
     worst = max(runs[n]["update_per_step"] for n in scaled)
     print(f"update / its own step, the bench level laid side by side: {cells}; goal <= 1.2 at every size: "
           f"{verdict(worst, 1.2)}")
+steady = run("BM_SteadyLevelFrames")
+if steady and "allocs_per_frame" in steady:
+    print(f"heap allocations per frame, level 1-5's solution, frames 300 to 1500: {steady['allocs_per_frame']:.2f} "
+          f"(most in one frame {int(steady['allocs_max'])}, {int(steady['frames_allocating'])} frames allocate; "
+          f"goal 0: {verdict(steady['allocs_per_frame'], 0)})")
+calls = run("BM_ShippedLevelDrawCalls")
+if calls and "worst_extra_calls" in calls:
+    print(f"draw calls beyond the distinct textures, worst shipped level: +{int(calls['worst_extra_calls'])} "
+          f"(at most {int(calls['max_draw_calls'])} calls, {int(calls['max_textures'])} textures, "
+          f"{int(calls['levels'])} levels; goal <= +2: {verdict(calls['worst_extra_calls'], 2)})")
 # The first load parses the map; a reload of the unchanged file may share the
 # form the TMX map parsed last time. Both are stated against the goal.
 builds = (("BM_BuildLevelFirstLoad", "first load of the level"), ("BM_BuildLevel", "reload of the same level"))
