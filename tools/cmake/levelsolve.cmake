@@ -3,7 +3,8 @@
 set(LEVELSOLVE_DIR ${PROJECT_SOURCE_DIR}/tools/levelsolve)
 add_library(levelsolve_logic STATIC ${LEVELSOLVE_DIR}/LevelSolve.cpp)
 target_include_directories(levelsolve_logic PUBLIC ${PROJECT_SOURCE_DIR}/tools)
-target_link_libraries(levelsolve_logic PUBLIC pugixml::pugixml)
+# The game's own table of icon kinds: codes, names and dock keys.
+target_link_libraries(levelsolve_logic PUBLIC pugixml::pugixml PRIVATE game)
 
 add_executable(levelsolve ${LEVELSOLVE_DIR}/main.cpp)
 target_link_libraries(levelsolve PRIVATE levelsolve_logic)

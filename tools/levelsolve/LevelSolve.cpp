@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include "ActionIcon.h"
+
 namespace levelsolve {
 
 namespace {
@@ -17,7 +19,6 @@ namespace {
 constexpr float kSearchBelowTop = -50;
 constexpr float kSearchAboveTop = 100;
 constexpr float kDrillMargin = 40;
-constexpr int kDrillCode = 110;
 
 // A lying icon's centre is half its 64 px height above the top, where the
 // hero's centre passes; he takes it within 12.8 px. The margin adds a frame's
@@ -29,18 +30,6 @@ constexpr float kNearDistance = 48;
 // more apart in height.
 constexpr float kMinGapAcross = 0.7f * 64;
 constexpr float kMinGapVertical = 100;
-
-struct IconKey {
-    int code;
-    const char* key;
-    const char* name;
-};
-constexpr IconKey kIcons[] = {
-    {10, "ICON_BACK", "back"},       {20, "ICON_JUMP", "jump"},   {30, "ICON_CLIMB", "climb"},
-    {40, "ICON_UMBRELLA", "umbrella"}, {50, "ICON_STOP", "stop"}, {60, "ICON_WALK", "walk"},
-    {70, "ICON_RUN", "run"},         {80, "ICON_CLAW", "claw"},   {90, "ICON_ATTACK", "attack"},
-    {100, "ICON_DIG", "dig"},        {110, "ICON_THRILL", "drill"}, {120, "ICON_DEFFENCE", "defence"},
-};
 
 // Flags read as the game reads them: every text but "0" and "false" is true.
 bool FlagText(const char* text) {
@@ -115,8 +104,8 @@ LevelInfo ReadLevel(const std::string& xml) {
         if (std::string(group.attribute("name").value()) != "GlobalProperties") continue;
         level.limitAction = IntText(PropertyValue(group, "LimitAction"));
         level.limitTime = IntText(PropertyValue(group, "LimitTime"));
-        for (const IconKey& icon : kIcons) {
-            const int count = std::clamp(IntText(PropertyValue(group, icon.key)), 0, 99);
+        for (const ActionIconKind& icon : ActionIcon::Kinds()) {
+            const int count = std::clamp(IntText(PropertyValue(group, icon.capacityKey)), 0, 99);
             if (count > 0) level.dock[icon.code] = count;
         }
     }
@@ -131,7 +120,7 @@ std::vector<DropPoint> DropPoints(const LevelInfo& level, int code, int grid) {
         if (!piece.canDropIcon) continue;
         for (int x = static_cast<int>(std::floor(piece.left / grid)) * grid; x < piece.right; x += grid) {
             if (!(piece.left < x && x < piece.right)) continue;
-            if (code == kDrillCode && !(piece.canDig && piece.left + kDrillMargin <= x && x <= piece.right - kDrillMargin)) {
+            if (code == ActionIcon::kDrillCode && !(piece.canDig && piece.left + kDrillMargin <= x && x <= piece.right - kDrillMargin)) {
                 continue;
             }
             // The finger sits on the lying icon's centre; the first piece
@@ -156,10 +145,8 @@ std::vector<DropPoint> DropPoints(const LevelInfo& level, int code, int grid) {
 }
 
 std::string IconName(int code) {
-    for (const IconKey& icon : kIcons) {
-        if (icon.code == code) return icon.name;
-    }
-    return "";
+    const ActionIconKind* kind = ActionIcon::FindKind(code);
+    return kind ? kind->name : "";
 }
 
 std::string ScenarioFor(const std::vector<DropPoint>& drops) {
