@@ -69,7 +69,8 @@ const char* const kUsage =
     "A map larger than the view at zoom 1 may have points off screen: those drops are refused\n"
     "and counted. A win slower than --max-seconds is not found.\n"
     "\n"
-    "Output: one line per win, one per crashed or hung run, and a summary line. Exit status 0;\n"
+    "Output: one line per win, one per crashed or hung run, and a summary line; a long stage\n"
+    "tells its progress on standard error every ten seconds. Exit status 0;\n"
     "2 when the map or the program is missing, or the options are bad.\n";
 
 struct Options {
@@ -127,8 +128,14 @@ public:
     // False when stopped by a signal.
     bool Run(std::vector<Candidate>& candidates) {
         std::vector<Live> live;
-        size_t next = 0;
+        size_t next = 0, done = 0;
+        auto told = std::chrono::steady_clock::now();
         while ((next < candidates.size() || !live.empty()) && !g_stop) {
+            // A long stage says how far it has come, every ten seconds.
+            if (std::chrono::steady_clock::now() - told > std::chrono::seconds(10)) {
+                told = std::chrono::steady_clock::now();
+                std::fprintf(stderr, "levelsolve: %zu of %zu runs done\n", done, candidates.size());
+            }
             while (next < candidates.size() && live.size() < static_cast<size_t>(_options.jobs)) {
                 Live run(candidates[next], next);
                 if (Start(run)) live.push_back(std::move(run));
@@ -141,6 +148,7 @@ public:
             for (size_t i = 0; i < live.size();) {
                 if (Pump(live[i])) {
                     Finish(live[i]);
+                    ++done;
                     live.erase(live.begin() + static_cast<long>(i));
                 } else {
                     ++i;
