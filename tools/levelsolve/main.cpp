@@ -277,6 +277,8 @@ private:
         if (lastLine != std::string::npos) message = message.substr(lastLine + 1);
         if (code == 2) {
             candidate.failure = "refused by the game: " + message;
+        } else if (code == 127 && message.empty()) {
+            candidate.failure = "crashed (the game could not be started)";
         } else if (code != 0) {
             candidate.failure = "crashed (exit status " + std::to_string(code) + "): " + message;
         } else if (!candidate.result.parsed) {
