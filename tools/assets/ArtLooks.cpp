@@ -840,30 +840,34 @@ void artSideBorder(cairo_t* cr, const Item& item) {
         caveWall(cr, w, h, left, look.back, 50 + left);
         break;
     case World::Castle:
+        // Windows and banners keep near the level, where narrow screens
+        // still show the border.
         masonry(cr, 0, 0, w, h, 128, 64, stone, darker(stone, 0.3), 0.15, 40 + left);
         for (double wy = 260; wy < h - 200; wy += 520) {
             cairo_save(cr);
-            cairo_translate(cr, w / 2 - 64, wy);
+            cairo_translate(cr, left ? w - 160 : 32, wy);
             cairo_scale(cr, 2, 2.4);
             archedWindow(cr, 0, 0, stone);
             cairo_restore(cr);
         }
-        for (double by = 0; by < h; by += 520) {
+        for (double by = 0; by < h - 300; by += 520) {
             cairo_save(cr);
-            cairo_translate(cr, w * 0.25 - 64, by + 480);
+            cairo_translate(cr, left ? w - 300 : 172, by + 480);
             cairo_scale(cr, 2, 2);
             banner(cr, 0, 0, 0, mix(colour("red"), stone, 0.5), mix(colour("gold"), stone, 0.45));
             cairo_restore(cr);
         }
         break;
-    case World::Pyramid:
+    case World::Pyramid: {
         masonry(cr, 0, 0, w, h, 128, 64, stone, darker(stone, 0.3), 0.12, 40 + left);
-        roundRect(cr, w / 2 - 40, 120, 80, h - 240, 36);
+        const double cx = left ? w - 110 : 110;  // a column of signs near the level
+        roundRect(cr, cx - 40, 120, 80, h - 240, 36);
         setColour(cr, lighter(stone, 0.08));
         cairo_fill(cr);
         for (double gy = 180; gy < h - 160; gy += 70)
-            glyph(cr, w / 2, gy, 44, static_cast<int>(gy / 70), darker(stone, 0.45), 4);
+            glyph(cr, cx, gy, 44, static_cast<int>(gy / 70), darker(stone, 0.45), 4);
         break;
+    }
     case World::Maya:
         masonry(cr, 0, 0, w, h, 128, 64, stone, darker(stone, 0.3), 0.15, 50 + left);
         for (double fy = 96; fy < h; fy += 384) {
