@@ -5,10 +5,10 @@
 # limits. Levels whose hero dies within seconds when left alone also replay
 # tests/levels/idle.scenario and must be lost; the others, whose hero would
 # walk to and fro for the whole ten minutes, must still be running after 40 s
-# (beyond their time limits). Every plain solution must also win on the other
-# screen shapes players bring (5:4, 16:9, 19.5:9; the runs above are 4:3),
-# since scenarios place icons at map points. The level checker runs over
-# every shipped map.
+# (beyond their time limits). Every plain solution must also win on another
+# of the screen shapes players bring (5:4, 16:9, 19.5:9; the runs above are
+# 4:3), since scenarios place icons at map points. The level checker runs
+# over every shipped map.
 if(NOT TARGET brambleway OR NOT TARGET asset_pack)
   return()
 endif()
