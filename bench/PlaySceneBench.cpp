@@ -77,88 +77,18 @@ bool prepareEngine(benchmark::State& state, engine::HeadlessRenderDevice* device
     return benchsupport::prepareEngine(state, device, StagedLevel::get().map(), StagedLevel::get().folder());
 }
 
-// Runs `frame(level)` once per iteration on a level in play, starting a new
-// one every kFramesPerRun iterations.
+using benchsupport::UpdateProbe;
+
 template <class Frame>
 void runInPlay(benchmark::State& state, Frame frame) {
-    HelloWorld* level = nullptr;
-    int framesLeft = 0;
-    for (auto _ : state) {
-        if (framesLeft == 0) {
-            state.PauseTiming();
-            level = startLevel();
-            framesLeft = kFramesPerRun;
-            state.ResumeTiming();
-            if (!level) {
-                state.SkipWithError("the bench level did not get into play");
-                break;
-            }
-        }
-        frame(level);
-        --framesLeft;
-    }
+    benchsupport::runInPlay(state, kFramesPerRun, frame);
 }
 
-// Times the level's update inside whole frames: the scheduler calls this
-// node's update in the level's place, so timers and actions run as in play
-// (a falling platform's drop is one of them) and the update sees the world
-// the game really has.
-class UpdateProbe : public engine::Node {
-public:
-    static UpdateProbe* create(HelloWorld* level) {
-        auto* probe = new UpdateProbe(level);
-        probe->init();
-        probe->autorelease();
-        return probe;
-    }
-    void update(float dt) override {
-        const auto start = std::chrono::steady_clock::now();
-        _level->update(dt);
-        updateSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        stepSeconds = _level->getPhysicsWorld()->GetProfile().step / 1000.0;
-    }
-    double updateSeconds = 0;
-    double stepSeconds = 0;
-
-private:
-    explicit UpdateProbe(HelloWorld* level) : _level(level) {}
-    HelloWorld* _level;
-};
-
-// One frame of play per iteration, its time being the one `pick` takes from
-// the probe (manual time). Adds the mean step and the ratio as counters.
 template <class Pick>
 void runUpdateProbe(benchmark::State& state, Pick pick) {
     engine::HeadlessRenderDevice device;
     if (!prepareEngine(state, &device)) return;
-    UpdateProbe* probe = nullptr;
-    HelloWorld* probed = nullptr;
-    double updateSeconds = 0, stepSeconds = 0, longestStepSeconds = 0;
-    int bodies = 0;
-    runInPlay(state, [&](HelloWorld* level) {
-        if (level != probed) {
-            level->unscheduleUpdate();
-            probe = UpdateProbe::create(level);
-            level->addChild(probe);
-            probe->scheduleUpdate();
-            probed = level;
-        }
-        probe->updateSeconds = probe->stepSeconds = 0;
-        engine::Director::getInstance()->mainLoop();
-        state.SetIterationTime(pick(*probe));
-        updateSeconds += probe->updateSeconds;
-        stepSeconds += probe->stepSeconds;
-        longestStepSeconds = std::max(longestStepSeconds, probe->stepSeconds);
-        bodies = level->getPhysicsWorld()->GetBodyCount();
-    });
-    if (state.iterations() > 0 && stepSeconds > 0) {
-        const double frames = static_cast<double>(state.iterations());
-        state.counters["step_us"] = 1e6 * stepSeconds / frames;
-        state.counters["game_us"] = 1e6 * (updateSeconds - stepSeconds) / frames;
-        state.counters["step_max_us"] = 1e6 * longestStepSeconds;
-        state.counters["update_per_step"] = updateSeconds / stepSeconds;
-        state.counters["bodies"] = bodies;
-    }
+    benchsupport::runUpdateProbe(state, kFramesPerRun, pick);
     finishEngine();
 }
 

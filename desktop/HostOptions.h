@@ -6,6 +6,7 @@
 // paths are checked when they are used. Every error names the option at fault.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct RunOptions {
     bool touchLog = false;  // print the scenario's touches as they are sent
     std::vector<ScreenshotRequest> screenshots;
     std::vector<long> dumps;
+    // Called with the frame's number after each frame has run (before its
+    // dumps, screenshots and trace line): a probe for a program that embeds
+    // the host, such as the allocation benchmark. Not a command-line option.
+    std::function<void(long frame)> frameDone;
 };
 
 struct SaveCommand {

@@ -278,6 +278,7 @@ private:
         f = applyCommands();
         if (f.status) return false;
         _runner->stepFrame();
+        if (_o.frameDone) _o.frameDone(_frame);
         f = afterFrame();
         if (f.status) return false;
         long ran = _frame++;

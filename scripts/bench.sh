@@ -74,6 +74,23 @@ if update and "update_per_step" in update:
         print(f"  a whole frame (timers, actions, update, drawing): {us('BM_PlaySceneFrame'):.1f} us")
 else:
     print("play scene update: not measured")
+scaled = sorted((n for n in runs if n.startswith("BM_ScaledUpdate/")), key=lambda n: int(n.split("/")[1]))
+if scaled:
+    cells = ", ".join(f"{n.split('/')[1]}x {runs[n]['update_per_step']:.2f} ({runs[n]['game_us']:.0f} us own)"
+                      for n in scaled)
+    worst = max(runs[n]["update_per_step"] for n in scaled)
+    print(f"update / its own step, the bench level laid side by side: {cells}; goal <= 1.2 at every size: "
+          f"{verdict(worst, 1.2)}")
+steady = run("BM_SteadyLevelFrames")
+if steady and "allocs_per_frame" in steady:
+    print(f"heap allocations per frame, level 1-5's solution, frames 300 to 1500: {steady['allocs_per_frame']:.2f} "
+          f"(most in one frame {int(steady['allocs_max'])}, {int(steady['frames_allocating'])} frames allocate; "
+          f"goal 0: {verdict(steady['allocs_per_frame'], 0)})")
+calls = run("BM_ShippedLevelDrawCalls")
+if calls and "worst_extra_calls" in calls:
+    print(f"draw calls beyond the distinct textures, worst shipped level: +{int(calls['worst_extra_calls'])} "
+          f"(at most {int(calls['max_draw_calls'])} calls, {int(calls['max_textures'])} textures, "
+          f"{int(calls['levels'])} levels; goal <= +2: {verdict(calls['worst_extra_calls'], 2)})")
 # The first load parses the map; a reload of the unchanged file may share the
 # form the TMX map parsed last time. Both are stated against the goal.
 builds = (("BM_BuildLevelFirstLoad", "first load of the level"), ("BM_BuildLevel", "reload of the same level"))

@@ -430,6 +430,7 @@ void HelloWorld::CreateGameScene() {
     m_hero->setTag(HeroState::Walking);
     m_hero->takeOffHeight = m_hero->getPositionY();
     m_worldLayer->addChild(m_hero, kZHero);
+    PrepareHeroAnimations();
     WalkAnimation();
 
     m_heroLabel = engine::Label::createWithBMFont("MyFont_2_World_1.fnt", "");

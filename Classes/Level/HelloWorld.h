@@ -249,6 +249,8 @@ public:
     void AnimationForMC();
 
     // ---- hero animations (HelloWorldAnimations.cpp) ---------------------
+    // Builds every frame animation of the hero ahead of play.
+    void PrepareHeroAnimations();
     void WalkAnimation();
     void RunAnimation();
     void MCRunSound();

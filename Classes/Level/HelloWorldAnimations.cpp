@@ -35,6 +35,12 @@ const FrameRun kClawSecond{"Second%d.png", 1, 3, 0.1f};
 const FrameRun kClawThird{"Third%d.png", 1, 3, 0.1f};
 const FrameRun kClawFinal{"Third%d.png", 4, 7, 0.08f};
 
+// Every run of the hero's, built when the level is, so that changing pace in
+// play finds its animation made.
+const FrameRun* const kHeroRuns[] = {&kWalk, &kRun, &kJump, &kJumpFinish, &kClimb, &kDig, &kDrill, &kDead,
+                                     &kUmbrellaOpen, &kUmbrellaFall, &kUmbrellaClose, &kClawPrepare,
+                                     &kClawFirst, &kClawSecond, &kClawThird, &kClawFinal};
+
 engine::Animate* once(const FrameRun& run) {
     return MainCharacter::CreateFrameAnimation(run.format, run.first, run.last, run.secondsPerFrame);
 }
@@ -44,6 +50,10 @@ engine::ActionInterval* forever(const FrameRun& run) {
 }
 
 }  // namespace
+
+void HelloWorld::PrepareHeroAnimations() {
+    for (const FrameRun* run : kHeroRuns) once(*run);
+}
 
 void HelloWorld::WalkAnimation() {
     if (m_hero) m_hero->runAction(forever(kWalk));

@@ -173,8 +173,16 @@ void HelloWorld::update(float) {
 
 bool HelloWorld::ApplyContactRules() {
     if (!m_contactListener) return true;
+    // Every contact meets every piece in turn. Outside a claw only a pair
+    // with the hero's circle can concern a piece, so the other pairs are
+    // passed over without meeting any: the same rules run in the same order,
+    // and the cost follows the hero's few contacts, not the level's size.
+    // A rule may change the contact list under the loop (a cut piece, a
+    // death), so each pair is judged as it stands when its turn comes.
     const std::vector<MyContact>& contacts = m_contactListener->_contacts;
     for (size_t c = 0; c < contacts.size(); ++c) {
+        const bool clawing = m_hero->getTag() == HeroState::Clawing;
+        if (!clawing && contacts[c].fixtureA != m_heroFixture && contacts[c].fixtureB != m_heroFixture) continue;
         for (size_t p = 1; p < m_platforms.size() && c < contacts.size(); ++p) {
             if (!ApplyContactRule(contacts[c].fixtureA, contacts[c].fixtureB, m_platforms.at(p))) return false;
         }

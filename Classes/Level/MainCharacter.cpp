@@ -148,15 +148,65 @@ void MainCharacter::CreateEachIcon(const std::string& name, const engine::Vec2& 
 
 // ---- animations
 
+namespace {
+
+// The frame animations built so far, one per name format, frame range and
+// pace: the hero changes animation at every action, and building one anew
+// (its frame list, a record per frame, the animation) is most of what a
+// frame of play allocates. Kept for the whole run; never freed, like the
+// caches it draws from.
+struct BuiltAnimation {
+    std::string format;
+    int first;
+    int last;
+    float secondsPerFrame;
+    engine::RefPtr<engine::Animation> animation;
+};
+
+std::vector<BuiltAnimation>& builtAnimations() {
+    static auto* built = new std::vector<BuiltAnimation>();
+    return *built;
+}
+
+// True when `animation` shows exactly the frames the frame cache holds now
+// for the names: an atlas loaded again (or another pack) has new frames, and
+// the animation must be built again from them.
+bool showsCurrentFrames(const engine::Animation& animation, const std::string& format, int first, int last) {
+    const engine::RefVector<engine::AnimationFrame>& frames = animation.getFrames();
+    size_t shown = 0;
+    for (int n = first; n <= last; ++n) {
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName(format, n));
+        if (!frame) continue;
+        if (shown >= frames.size() || frames.at(shown)->getSpriteFrame() != frame) return false;
+        ++shown;
+    }
+    return shown == frames.size();
+}
+
+}  // namespace
+
 engine::Animate* MainCharacter::CreateFrameAnimation(const std::string& format, int first, int last,
                                                      float secondsPerFrame) {
+    std::vector<BuiltAnimation>& built = builtAnimations();
+    auto found = std::find_if(built.begin(), built.end(), [&](const BuiltAnimation& b) {
+        return b.first == first && b.last == last && b.secondsPerFrame == secondsPerFrame && b.format == format;
+    });
+    if (found != built.end() && showsCurrentFrames(*found->animation.get(), format, first, last))
+        return engine::Animate::create(found->animation.get());
+
     std::vector<engine::SpriteFrame*> frames;
     for (int n = first; n <= last; ++n) {
         if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName(format, n)))
             frames.push_back(frame);
     }
     if (frames.empty()) return nullptr;
-    return engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, secondsPerFrame));
+    engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, secondsPerFrame);
+    if (found != built.end()) {
+        found->animation.reset(animation);
+    } else {
+        built.push_back({format, first, last, secondsPerFrame, engine::RefPtr<engine::Animation>(animation)});
+    }
+    return engine::Animate::create(animation);
 }
 
 engine::ActionInterval* MainCharacter::CreateFrameAnimationForever(const std::string& format, int first, int last,

@@ -7,41 +7,66 @@ namespace engine {
 void RenderQueue::begin() {
     _stats = {};
     _texturesThisFrame.clear();
-    _batchOpen = false;
-    _vertices.clear();
-    _indices.clear();
+    _pending.clear();
+    _batches.clear();
 }
 
 void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad, BlendMode blend) {
-    if (_batchOpen && (texture != _batchTexture || blend != _batchBlend)) flush(_device);
-    // A texture is counted when a batch of it starts, not once per quad.
-    if (!_batchOpen && texture &&
-        std::find(_texturesThisFrame.begin(), _texturesThisFrame.end(), texture) == _texturesThisFrame.end()) {
-        _texturesThisFrame.push_back(texture);
+    Box box{quad.corners[0].position.x, quad.corners[0].position.y, quad.corners[0].position.x,
+            quad.corners[0].position.y};
+    for (const Vertex& v : quad.corners) {
+        box.minX = std::min(box.minX, v.position.x);
+        box.minY = std::min(box.minY, v.position.y);
+        box.maxX = std::max(box.maxX, v.position.x);
+        box.maxY = std::max(box.maxY, v.position.y);
     }
-    _batchOpen = true;
-    _batchTexture = texture;
-    _batchBlend = blend;
-    int base = static_cast<int>(_vertices.size());
-    for (const Vertex& v : quad.corners) _vertices.push_back(v);
-    // Two triangles: BL, BR, TL and BR, TR, TL.
-    for (int i : {0, 1, 2, 1, 3, 2}) _indices.push_back(base + i);
+    const int index = static_cast<int>(_pending.size());
+    _pending.push_back({quad, box, -1});
     ++_stats.quads;
+
+    // Look back for the latest batch this quad may join: every batch after
+    // it must be clear of the quad, or the quad would be drawn beneath it.
+    for (size_t b = _batches.size(); b-- > 0;) {
+        Batch& batch = _batches[b];
+        if (batch.texture == texture && batch.blend == blend) {
+            _pending[static_cast<size_t>(batch.last)].next = index;
+            batch.last = index;
+            batch.box = {std::min(batch.box.minX, box.minX), std::min(batch.box.minY, box.minY),
+                         std::max(batch.box.maxX, box.maxX), std::max(batch.box.maxY, box.maxY)};
+            return;
+        }
+        if (!batch.box.overlaps(box)) continue;
+        bool blocked = false;
+        for (int q = batch.first; q >= 0 && !blocked; q = _pending[static_cast<size_t>(q)].next)
+            blocked = _pending[static_cast<size_t>(q)].box.overlaps(box);
+        if (blocked) break;
+    }
+    if (texture && std::find(_texturesThisFrame.begin(), _texturesThisFrame.end(), texture) == _texturesThisFrame.end())
+        _texturesThisFrame.push_back(texture);
+    _batches.push_back({texture, blend, box, index, index});
 }
 
 void RenderQueue::flush(RenderDevice* device) {
-    if (!_batchOpen) return;
-    if (device) {
-        if (_batchBlend == BlendMode::Alpha) {
-            device->drawTriangles(_batchTexture, _vertices, _indices);
-        } else {
-            device->drawTriangles(_batchTexture, _vertices, _indices, _batchBlend);
+    for (const Batch& batch : _batches) {
+        if (device) {
+            _vertices.clear();
+            _indices.clear();
+            for (int q = batch.first; q >= 0; q = _pending[static_cast<size_t>(q)].next) {
+                const int base = static_cast<int>(_vertices.size());
+                for (const Vertex& v : _pending[static_cast<size_t>(q)].quad.corners) _vertices.push_back(v);
+                // Two triangles: BL, BR, TL and BR, TR, TL.
+                for (int i : {0, 1, 2, 1, 3, 2}) _indices.push_back(base + i);
+            }
+            if (batch.blend == BlendMode::Alpha) {
+                device->drawTriangles(batch.texture, _vertices, _indices);
+            } else {
+                device->drawTriangles(batch.texture, _vertices, _indices, batch.blend);
+            }
         }
+        ++_stats.drawCalls;
     }
-    ++_stats.drawCalls;
-    _batchOpen = false;
-    _vertices.clear();
-    _indices.clear();
+    _pending.clear();
+    _batches.clear();
 }
 
 void RenderQueue::end(RenderDevice* device) {

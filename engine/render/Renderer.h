@@ -2,10 +2,18 @@
 //
 // Visiting the running scene emits textured quads (and clip masks) in
 // design coordinates (origin bottom left, y up). The RenderQueue batches
-// consecutive quads of one texture into one draw call and counts what it sent,
-// so that the figures are the same on every backend. Quads also carry a blend
-// mode (straight alpha by default, additive for glowing particles); a change of
-// blend mode starts a new batch like a change of texture. A RenderDevice turns the
+// quads of one texture into one draw call and counts what it sent, so that
+// the figures are the same on every backend. Quads also carry a blend mode
+// (straight alpha by default, additive for glowing particles); quads of one
+// batch share texture and blend mode.
+//
+// Batching keeps what the picture shows: a quad joins the latest batch of
+// its texture and blend mode when no quad drawn after that batch overlaps it
+// (their bounding boxes share no area), since only overlapping quads depend
+// on their order; otherwise it starts a new batch. So the labels and icons
+// of a dock, alternating between a font and an atlas, take two draw calls,
+// not two per icon. A flush (the clipping node's, before and after a mask)
+// is a barrier: nothing moves across it. A RenderDevice turns the
 // batches into pixels: the SDL backend with SDL_RenderGeometry, the headless
 // backend not at all (it only counts).
 #pragma once
@@ -76,7 +84,7 @@ class RenderQueue {
 public:
     void begin();
     void addQuad(const Texture2D* texture, const Quad& quad, BlendMode blend = BlendMode::Alpha);
-    // Sends the batch being built (if any) to the device.
+    // Sends the quads added since the last flush to the device, batched.
     void flush(RenderDevice* device);
     void end(RenderDevice* device);
     const RenderStats& stats() const { return _lastStats; }
@@ -85,10 +93,28 @@ public:
     void setDevice(RenderDevice* device) { _device = device; }
 
 private:
+    struct Box {
+        float minX, minY, maxX, maxY;
+        bool overlaps(const Box& o) const {
+            return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY;
+        }
+    };
+    struct Pending {
+        Quad quad;
+        Box box;
+        int next;  // the next quad of its batch, -1 at the end
+    };
+    struct Batch {
+        const Texture2D* texture;
+        BlendMode blend;
+        Box box;  // around all its quads
+        int first, last;
+    };
+
     RenderDevice* _device = nullptr;
-    const Texture2D* _batchTexture = nullptr;
-    BlendMode _batchBlend = BlendMode::Alpha;
-    bool _batchOpen = false;
+    // Kept between frames for their storage: a steady frame allocates nothing.
+    std::vector<Pending> _pending;
+    std::vector<Batch> _batches;
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
     std::vector<const Texture2D*> _texturesThisFrame;

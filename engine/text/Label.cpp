@@ -176,7 +176,9 @@ void Label::layOutBitmapText() {
         return static_cast<float>(font->getKerning(previous, code));
     };
     float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
-    TextLayout layout = layoutText(decodeUtf8(_text), wrapWidth, measures);
+    decodeUtf8(_text, _codes);
+    layoutText(_codes, wrapWidth, measures, _layout);
+    const TextLayout& layout = _layout;
 
     _lineHeight = static_cast<float>(font->getLineHeight());
     _lineCount = layout.getLineCount();
@@ -221,7 +223,9 @@ void Label::layOutSystemText() {
     measures.advance = [size](uint32_t) { return ESTIMATED_ADVANCE * size; };
     measures.kerning = [](uint32_t, uint32_t) { return 0.0f; };
     float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
-    TextLayout layout = layoutText(decodeUtf8(_text), wrapWidth, measures);
+    decodeUtf8(_text, _codes);
+    layoutText(_codes, wrapWidth, measures, _layout);
+    const TextLayout& layout = _layout;
     _lineCount = layout.getLineCount();
     _lineHeight = ESTIMATED_LINE_HEIGHT * size;
     Size text(layout.width, _lineHeight * static_cast<float>(_lineCount));

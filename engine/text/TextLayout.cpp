@@ -8,52 +8,64 @@ namespace {
 
 constexpr uint32_t REPLACEMENT = 0xFFFD;
 
-float lineWidth(const std::vector<uint32_t>& line, const TextMeasures& measures) {
+float lineWidth(const uint32_t* line, size_t count, const TextMeasures& measures) {
     float pen = 0.0f;
-    for (size_t i = 0; i < line.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (i > 0) pen += measures.kerning(line[i - 1], line[i]);
         pen += measures.advance(line[i]);
     }
     return pen;
 }
 
-void dropTrailingSpaces(std::vector<uint32_t>& line) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+// Places the characters of one finished line and records its width.
+void placeLine(const uint32_t* line, size_t count, const TextMeasures& measures, TextLayout& layout) {
+    const int index = layout.getLineCount();
+    float pen = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) pen += measures.kerning(line[i - 1], line[i]);
+        layout.characters.push_back({line[i], index, pen});
+        pen += measures.advance(line[i]);
+    }
+    layout.lineWidths.push_back(pen);
+    layout.width = std::max(layout.width, pen);
 }
 
 // Splits one paragraph (no '\n') into lines no wider than maxLineWidth where
-// the words allow it.
-void wrapParagraph(const std::vector<uint32_t>& paragraph, float maxLineWidth, const TextMeasures& measures,
-                   std::vector<std::vector<uint32_t>>& lines) {
-    std::vector<uint32_t> current;
+// the words allow it. The line being filled is always the run of the
+// paragraph from `start` to the character at hand.
+void wrapParagraph(const uint32_t* text, size_t count, float maxLineWidth, const TextMeasures& measures,
+                   TextLayout& layout) {
+    size_t start = 0;
     float width = 0.0f;
-    for (uint32_t code : paragraph) {
-        float grown = width + (current.empty() ? 0.0f : measures.kerning(current.back(), code)) + measures.advance(code);
-        if (maxLineWidth > 0.0f && code != ' ' && !current.empty() && grown > maxLineWidth) {
-            auto space = std::find(current.rbegin(), current.rend(), ' ');
-            std::vector<uint32_t> carried;
-            if (space != current.rend()) {
-                auto cut = space.base();  // just after the last space
-                carried.assign(cut, current.end());
-                current.erase(cut, current.end());
-                dropTrailingSpaces(current);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t code = text[k];
+        float grown = width + (k == start ? 0.0f : measures.kerning(text[k - 1], code)) + measures.advance(code);
+        if (maxLineWidth > 0.0f && code != ' ' && k != start && grown > maxLineWidth) {
+            size_t space = k;  // the last space of the line, if any
+            while (space > start && text[space - 1] != ' ') --space;
+            if (space > start) {
+                // The word after the space is carried to the next line; the
+                // spaces before it are dropped. Spaces alone make no line.
+                size_t end = space;
+                while (end > start && text[end - 1] == ' ') --end;
+                if (end > start) placeLine(text + start, end - start, measures, layout);
+                start = space;
+            } else {
+                placeLine(text + start, k - start, measures, layout);
+                start = k;
             }
-            // Spaces alone before the word make no line of their own.
-            if (!current.empty()) lines.push_back(current);
-            current = carried;
-            width = lineWidth(current, measures);
-            grown = width + (current.empty() ? 0.0f : measures.kerning(current.back(), code)) + measures.advance(code);
+            width = lineWidth(text + start, k - start, measures);
+            grown = width + (k == start ? 0.0f : measures.kerning(text[k - 1], code)) + measures.advance(code);
         }
-        current.push_back(code);
         width = grown;
     }
-    lines.push_back(current);
+    placeLine(text + start, count - start, measures, layout);
 }
 
 }  // namespace
 
-std::vector<uint32_t> decodeUtf8(const std::string& text) {
-    std::vector<uint32_t> codes;
+void decodeUtf8(const std::string& text, std::vector<uint32_t>& codes) {
+    codes.clear();
     codes.reserve(text.size());
     size_t i = 0, n = text.size();
     while (i < n) {
@@ -88,36 +100,22 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
         codes.push_back(code);
         i += static_cast<size_t>(extra) + 1;
     }
-    return codes;
 }
 
-TextLayout layoutText(const std::vector<uint32_t>& codes, float maxLineWidth, const TextMeasures& measures) {
-    TextLayout layout;
-    if (codes.empty()) return layout;
-    std::vector<std::vector<uint32_t>> lines;
-    std::vector<uint32_t> paragraph;
-    for (uint32_t code : codes) {
-        if (code == '\n') {
-            wrapParagraph(paragraph, maxLineWidth, measures, lines);
-            paragraph.clear();
-        } else {
-            paragraph.push_back(code);
-        }
+void layoutText(const std::vector<uint32_t>& codes, float maxLineWidth, const TextMeasures& measures,
+                TextLayout& layout) {
+    layout.characters.clear();
+    layout.lineWidths.clear();
+    layout.width = 0.0f;
+    if (codes.empty()) return;
+    const size_t count = codes.size();
+    for (size_t from = 0;;) {
+        size_t to = from;
+        while (to < count && codes[to] != '\n') ++to;
+        wrapParagraph(codes.data() + from, to - from, maxLineWidth, measures, layout);
+        if (to == count) break;
+        from = to + 1;
     }
-    wrapParagraph(paragraph, maxLineWidth, measures, lines);
-
-    for (size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
-        const std::vector<uint32_t>& line = lines[lineIndex];
-        float pen = 0.0f;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (i > 0) pen += measures.kerning(line[i - 1], line[i]);
-            layout.characters.push_back({line[i], static_cast<int>(lineIndex), pen});
-            pen += measures.advance(line[i]);
-        }
-        layout.lineWidths.push_back(pen);
-        layout.width = std::max(layout.width, pen);
-    }
-    return layout;
 }
 
 }  // namespace engine

@@ -14,8 +14,9 @@
 
 namespace engine {
 
-// UTF-8 to code points; each malformed byte becomes U+FFFD.
-std::vector<uint32_t> decodeUtf8(const std::string& text);
+// UTF-8 to code points into `codes` (cleared first, its storage kept); each
+// malformed byte becomes U+FFFD.
+void decodeUtf8(const std::string& text, std::vector<uint32_t>& codes);
 
 struct TextMeasures {
     // Pen movement after `code`.
@@ -38,7 +39,9 @@ struct TextLayout {
     int getLineCount() const { return static_cast<int>(lineWidths.size()); }
 };
 
-// An empty text has no line.
-TextLayout layoutText(const std::vector<uint32_t>& codes, float maxLineWidth, const TextMeasures& measures);
+// Lays `codes` out into `layout`, replacing what it held and keeping its
+// storage. An empty text has no line.
+void layoutText(const std::vector<uint32_t>& codes, float maxLineWidth, const TextMeasures& measures,
+                TextLayout& layout);
 
 }  // namespace engine

@@ -129,6 +129,23 @@ TEST_F(Labels, TextWrapsAtWordsWithinTheMaximumLineWidth) {
     }
 }
 
+TEST_F(Labels, ALabelGivenNewTextLaysOutAsANewLabelWithThatText) {
+    // A label keeps its layout storage between texts: nothing of the longer
+    // text before may stay behind.
+    const char* texts[] = {"AB AB\nx1 AB", "x", "", "AAAA AB", "AB\n"};
+    Label* reused = Label::createWithBMFont(FONT, "AB AB AB\nAB AB\nAB", TextHAlignment::LEFT, 47);
+    for (const char* text : texts) {
+        reused->setString(text);
+        Label* fresh = Label::createWithBMFont(FONT, text, TextHAlignment::LEFT, 47);
+        EXPECT_EQ(reused->getContentSize(), fresh->getContentSize()) << '"' << text << '"';
+        ASSERT_EQ(reused->getLetters().size(), fresh->getLetters().size()) << '"' << text << '"';
+        for (size_t i = 0; i < fresh->getLetters().size(); ++i) {
+            EXPECT_EQ(reused->getLetters()[i].rect, fresh->getLetters()[i].rect) << '"' << text << "\" letter " << i;
+            EXPECT_EQ(reused->getLetters()[i].line, fresh->getLetters()[i].line);
+        }
+    }
+}
+
 TEST_F(Labels, ChangingTextAlignmentOrWidthLaysTheLabelOutAgain) {
     Label* label = Label::createWithBMFont(FONT, "AB");
     label->setString("AB AB");

@@ -125,7 +125,7 @@ TEST_F(SpriteTest, TheQuadFollowsTheNodesPlaceInTheWorld) {
     EXPECT_NEAR(quad.corners[3].position.y, 48.0f, 1e-4f);
 }
 
-TEST_F(SpriteTest, SpritesOfOneTextureBatchUntilSomethingElseIsDrawnBetween) {
+TEST_F(SpriteTest, SpritesOfOneTextureBatchUnlessSomethingDrawnBetweenCoversThem) {
     HeadlessRenderDevice device;
     Director* director = Director::getInstance();
     director->setRenderDevice(&device);
@@ -137,9 +137,17 @@ TEST_F(SpriteTest, SpritesOfOneTextureBatchUntilSomethingElseIsDrawnBetween) {
     EXPECT_EQ(director->getLastRenderStats().quads, 2);
     EXPECT_EQ(director->getLastRenderStats().drawCalls, 1);
     EXPECT_EQ(director->getLastRenderStats().textures, 1);
-    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 150), 10, 10), 0);  // drawn between the two
+    // Drawn between the two, away from both: the sprites still share a batch.
+    LayerColor* between = LayerColor::create(Color4B(0, 0, 0, 150), 10, 10);
+    between->setPosition(500, 500);
+    scene->addChild(between, 0);
     stepFrames(1);
     EXPECT_EQ(director->getLastRenderStats().quads, 3);
+    EXPECT_EQ(director->getLastRenderStats().drawCalls, 2);
+    // Over the first and under the second: the second must be drawn after it.
+    between->setPosition(-100, -100);
+    between->setContentSize(Size(200, 200));
+    stepFrames(1);
     EXPECT_EQ(director->getLastRenderStats().drawCalls, 3);
     director->setRenderDevice(nullptr);
 }
