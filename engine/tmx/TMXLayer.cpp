@@ -5,7 +5,6 @@
 
 #include "engine/base/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/tmx/TMXTileQuads.h"
 
 namespace engine {
 
@@ -110,12 +109,15 @@ void TMXLayer::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
         Rect visibleInLayer = nodeToWorld.inverse().applyToRect(Rect(director->getVisibleOrigin(), visibleSize));
         if (!cellsTouching(visibleInLayer, firstColumn, lastColumn, firstRow, lastRow)) return;
     }
+    if (!_tilesBuilt) buildTiles();
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    TMXTileQuad tile;
     Quad quad;
     for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            if (!buildTileQuad(*_map, layer, column, row, _imageSizes, tile)) continue;
+        const size_t end = _rowStarts[static_cast<size_t>(row) + 1];
+        for (size_t i = _rowStarts[static_cast<size_t>(row)]; i < end; ++i) {
+            const TMXTileQuad& tile = _tiles[i];
+            if (tile.column < firstColumn) continue;
+            if (tile.column > lastColumn) break;
             for (int k = 0; k < 4; ++k) {
                 Vertex& vertex = quad.corners[k];
                 vertex.position = nodeToWorld.apply(tile.corners[k]);
@@ -126,6 +128,20 @@ void TMXLayer::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
             queue.addQuad(_textures[tile.tilesetIndex].get(), quad);
         }
     }
+}
+
+void TMXLayer::buildTiles() {
+    _tilesBuilt = true;
+    const TMXLayerInfo& layer = info();
+    _rowStarts.assign(static_cast<size_t>(layer.height) + 1, 0);
+    TMXTileQuad tile;
+    for (int row = 0; row < layer.height; ++row) {
+        _rowStarts[static_cast<size_t>(row)] = _tiles.size();
+        for (int column = 0; column < layer.width; ++column) {
+            if (buildTileQuad(*_map, layer, column, row, _imageSizes, tile)) _tiles.push_back(tile);
+        }
+    }
+    _rowStarts[static_cast<size_t>(layer.height)] = _tiles.size();
 }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 // Tile coordinates are (column, row) with row 0 at the top, as in the map
 // file. Gids carry flip flags in their top bits (TMX_TILE_*_FLAG);
 // getTileGIDAt answers them apart. Each frame only the tiles that can reach
-// the visible area are drawn (all of them when the director has no view).
+// the visible area are drawn (all of them when the director has no view);
+// their quads are worked out once, at the first draw, and only transformed
+// from then on (the layer's tiles never change).
 // Opacity and colour cascade by default, so fading the map fades its tiles.
 //
 // Layers are made by TMXTiledMap; callers read them and may move, hide or
@@ -22,6 +24,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/tmx/TMXMapInfo.h"
+#include "engine/tmx/TMXTileQuads.h"
 
 namespace engine {
 
@@ -56,6 +59,8 @@ private:
     const TMXLayerInfo& info() const { return _map->getLayers()[_layerIndex]; }
     // The column and row ranges [first, last] of the cells that can touch `area` (layer space).
     bool cellsTouching(const Rect& area, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
+    // Fills _tiles and _rowStarts, once.
+    void buildTiles();
 
     std::shared_ptr<const TMXMapInfo> _map;
     size_t _layerIndex = 0;
@@ -65,6 +70,12 @@ private:
     // left/down by their offset, right/up by their size plus their offset.
     Size _offsetReach;
     Size _sizeReach;
+    // The quads of the drawable tiles in file order (row by row from the top,
+    // left to right), and where each row's begin: row r's tiles are
+    // _tiles[_rowStarts[r]] up to _tiles[_rowStarts[r + 1]].
+    std::vector<TMXTileQuad> _tiles;
+    std::vector<size_t> _rowStarts;
+    bool _tilesBuilt = false;
 };
 
 }  // namespace engine

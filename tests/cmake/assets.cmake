@@ -5,10 +5,9 @@ if(NOT TARGET asset_pack)
   return()
 endif()
 pkg_check_modules(ASSET_TEST_DEPS REQUIRED IMPORTED_TARGET vorbisfile)
-file(GLOB ASSET_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
-add_executable(AssetPackTest ${CMAKE_CURRENT_SOURCE_DIR}/assets/AssetPackTest.cpp ${ASSET_TEST_SUPPORT})
+add_executable(AssetPackTest ${CMAKE_CURRENT_SOURCE_DIR}/assets/AssetPackTest.cpp)
 target_include_directories(AssetPackTest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(AssetPackTest PRIVATE engine asset_catalogue PkgConfig::ASSET_TEST_DEPS
+target_link_libraries(AssetPackTest PRIVATE test_support engine asset_catalogue PkgConfig::ASSET_TEST_DEPS
                       GTest::gtest GTest::gmock GTest::gtest_main)
 add_dependencies(AssetPackTest asset_pack)
 target_compile_definitions(AssetPackTest PRIVATE
