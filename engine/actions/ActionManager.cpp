@@ -18,11 +18,28 @@ ActionManager::~ActionManager() {
         entry->target->release();
         delete entry;
     }
+    for (Entry* entry : _spare) delete entry;
+}
+
+size_t ActionManager::position(const Node* target) const {
+    auto it = std::lower_bound(_byTarget.begin(), _byTarget.end(), target,
+                               [](const std::pair<const Node*, Entry*>& a, const Node* t) { return a.first < t; });
+    return static_cast<size_t>(it - _byTarget.begin());
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
-    auto it = _byTarget.find(target);
-    return it == _byTarget.end() ? nullptr : it->second;
+    const size_t at = position(target);
+    return at < _byTarget.size() && _byTarget[at].first == target ? _byTarget[at].second : nullptr;
+}
+
+void ActionManager::index(Entry* entry) {
+    _byTarget.insert(_byTarget.begin() + static_cast<std::ptrdiff_t>(position(entry->target)), {entry->target, entry});
+}
+
+void ActionManager::unindex(const Node* target) {
+    const size_t at = position(target);
+    if (at < _byTarget.size() && _byTarget[at].first == target)
+        _byTarget.erase(_byTarget.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -43,9 +60,16 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Entry* entry = find(target);
     if (!entry) {
         target->retain();
-        entry = new Entry{target, {}, paused};
+        if (_spare.empty()) {
+            entry = new Entry{target, {}, paused};
+        } else {
+            entry = _spare.back();
+            _spare.pop_back();
+            entry->target = target;
+            entry->paused = paused;
+        }
         _entries.push_back(entry);
-        _byTarget[target] = entry;
+        index(entry);
     }
     action->retain();
     entry->slots.push_back(Slot{action, false});
@@ -192,8 +216,9 @@ void ActionManager::purgeRemoved() {
                     slots.end());
         if (slots.empty()) {
             released.push_back(entry->target);
-            _byTarget.erase(entry->target);
-            delete entry;
+            unindex(entry->target);
+            entry->target = nullptr;
+            _spare.push_back(entry);  // its slot list keeps its storage
             _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;

@@ -17,7 +17,7 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -73,8 +73,17 @@ private:
     void unlock();
     void purgeRemoved();
 
-    std::vector<Entry*> _entries;                        // in order of arrival
-    std::unordered_map<const Node*, Entry*> _byTarget;  // the same entries, for lookups
+    // Where `target` is or would go in _byTarget; index and unindex keep it sorted.
+    size_t position(const Node* target) const;
+    void index(Entry* entry);
+    void unindex(const Node* target);
+
+    std::vector<Entry*> _entries;  // in order of arrival
+    // The same entries by target, sorted for lookups; and entries no target
+    // has now, kept with their slot lists' storage, so that a target getting
+    // actions again (the hero at every change) allocates nothing.
+    std::vector<std::pair<const Node*, Entry*>> _byTarget;
+    std::vector<Entry*> _spare;
     int _locks = 0;
     bool _hasRemoved = false;
     std::vector<Ref*> _releasedScratch;  // purgeRemoved's list, kept for its storage

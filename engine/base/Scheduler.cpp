@@ -11,6 +11,24 @@ constexpr double DUE_TOLERANCE_SECONDS = 1e-6;
 
 Scheduler::~Scheduler() {
     for (Entry* entry : _entries) delete entry;
+    for (Entry* entry : _spare) delete entry;
+}
+
+Scheduler::Entry* Scheduler::newEntry() {
+    if (_spare.empty()) return new Entry();
+    Entry* entry = _spare.back();
+    _spare.pop_back();
+    return entry;
+}
+
+void Scheduler::recycle(Entry* entry) {
+    // Everything back to a new entry's state, the callback (and what it
+    // holds) let go now, as deleting the entry did; the key keeps its storage.
+    std::string key = std::move(entry->key);
+    key.clear();
+    *entry = Entry();
+    entry->key = std::move(key);
+    _spare.push_back(entry);
 }
 
 void Scheduler::schedule(SchedulerCallback callback, void* target, float intervalSeconds, unsigned int repeat,
@@ -18,17 +36,17 @@ void Scheduler::schedule(SchedulerCallback callback, void* target, float interva
     if (!callback || !target) return;
     if (Entry* old = findLive(target, Kind::TIMER, &key)) markRemoved(*old);
     if (Entry* old = findLive(target, Kind::PER_FRAME, &key)) markRemoved(*old);
-    Entry entry;
-    entry.interval = std::max(0.0f, intervalSeconds);
-    entry.delay = std::max(0.0f, delaySeconds);
-    entry.repeat = repeat;
-    entry.kind = (entry.interval == 0.0 && entry.delay == 0.0 && repeat == REPEAT_FOREVER) ? Kind::PER_FRAME
-                                                                                             : Kind::TIMER;
-    entry.target = target;
-    entry.owner = owner;
-    entry.key = key;
-    entry.callback = std::move(callback);
-    add(std::move(entry));
+    Entry* entry = newEntry();
+    entry->interval = std::max(0.0f, intervalSeconds);
+    entry->delay = std::max(0.0f, delaySeconds);
+    entry->repeat = repeat;
+    entry->kind = (entry->interval == 0.0 && entry->delay == 0.0 && repeat == REPEAT_FOREVER) ? Kind::PER_FRAME
+                                                                                                : Kind::TIMER;
+    entry->target = target;
+    entry->owner = owner;
+    entry->key = key;
+    entry->callback = std::move(callback);
+    add(entry);
     if (paused) pauseTarget(target);
 }
 
@@ -40,20 +58,20 @@ void Scheduler::schedule(SchedulerCallback callback, void* target, float interva
 void Scheduler::scheduleUpdate(SchedulerCallback update, void* target, int priority, bool paused, Ref* owner) {
     if (!update || !target) return;
     if (!findLive(target, Kind::UPDATE, nullptr)) {
-        Entry entry;
-        entry.kind = Kind::UPDATE;
-        entry.target = target;
-        entry.owner = owner;
-        entry.priority = priority;
-        entry.callback = std::move(update);
-        add(std::move(entry));
+        Entry* entry = newEntry();
+        entry->kind = Kind::UPDATE;
+        entry->target = target;
+        entry->owner = owner;
+        entry->priority = priority;
+        entry->callback = std::move(update);
+        add(entry);
     }
     if (paused) pauseTarget(target);
 }
 
-void Scheduler::add(Entry entry) {
-    entry.fresh = _updating > 0;
-    _entries.push_back(new Entry(std::move(entry)));
+void Scheduler::add(Entry* entry) {
+    entry->fresh = _updating > 0;
+    _entries.push_back(entry);
 }
 
 void Scheduler::markRemoved(Entry& entry) {
@@ -78,7 +96,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     for (Entry* entry : _entries) {
         if (entry->target == target) entry->removed = true;
     }
-    _pausedTargets.erase(target);
+    resumeTarget(target);
     if (_updating == 0) purge();
 }
 
@@ -94,11 +112,19 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
 
 bool Scheduler::isUpdateScheduled(void* target) const { return findLive(target, Kind::UPDATE, nullptr) != nullptr; }
 
-void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
+void Scheduler::pauseTarget(void* target) {
+    auto at = std::lower_bound(_pausedTargets.begin(), _pausedTargets.end(), target);
+    if (at == _pausedTargets.end() || *at != target) _pausedTargets.insert(at, target);
+}
 
-void Scheduler::resumeTarget(void* target) { _pausedTargets.erase(target); }
+void Scheduler::resumeTarget(void* target) {
+    auto at = std::lower_bound(_pausedTargets.begin(), _pausedTargets.end(), target);
+    if (at != _pausedTargets.end() && *at == target) _pausedTargets.erase(at);
+}
 
-bool Scheduler::isTargetPaused(void* target) const { return _pausedTargets.count(target) > 0; }
+bool Scheduler::isTargetPaused(void* target) const {
+    return std::binary_search(_pausedTargets.begin(), _pausedTargets.end(), target);
+}
 
 size_t Scheduler::getEntryCount() const {
     return static_cast<size_t>(
@@ -206,7 +232,7 @@ void Scheduler::purge() {
     size_t kept = 0;
     for (Entry* entry : _entries) {
         if (entry->removed) {
-            delete entry;
+            recycle(entry);
         } else {
             _entries[kept++] = entry;
         }

@@ -32,7 +32,6 @@
 #include <climits>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -97,14 +96,19 @@ private:
 
     Entry* findLive(void* target, Kind kindFilter, const std::string* key);
     const Entry* findLive(void* target, Kind kindFilter, const std::string* key) const;
-    void add(Entry entry);
+    // Entries come from and go back to a list of spare ones, so that timers
+    // set again and again (a frame's worth of play) allocate nothing.
+    Entry* newEntry();
+    void recycle(Entry* entry);
+    void add(Entry* entry);
     void markRemoved(Entry& entry);
     void runEntry(Entry& entry, float dt);
     void call(Entry& entry, float dt);
     void purge();
 
     std::vector<Entry*> _entries;  // owned; removed entries are dropped at a safe point
-    std::unordered_set<void*> _pausedTargets;
+    std::vector<Entry*> _spare;    // owned, unused
+    std::vector<void*> _pausedTargets;  // sorted
     int _updating = 0;
     // The outermost update's snapshot lists, kept between frames so that a
     // frame allocates nothing once they have grown to the number of entries.

@@ -33,8 +33,8 @@ Node* rootOf(Node* node) {
     return node;
 }
 
-void collectSubtree(Node* node, bool recursive, std::unordered_set<const Node*>& nodes) {
-    nodes.insert(node);
+void collectSubtree(Node* node, bool recursive, std::vector<const Node*>& nodes) {
+    nodes.push_back(node);
     if (!recursive) return;
     for (Node* child : node->getChildren()) collectSubtree(child, true, nodes);
 }
@@ -132,12 +132,18 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 std::vector<EventListener*> EventDispatcher::listenersOf(Node* node, bool recursive) const {
     std::vector<EventListener*> found;
     if (!node) return found;
-    std::unordered_set<const Node*> nodes;
+    // The subtree in a list kept for its storage, sorted for the lookups: a
+    // node leaving the scene (an icon taken, every frame something) costs no
+    // allocation unless it has listeners.
+    std::vector<const Node*>& nodes = _subtreeScratch;
+    nodes.clear();
     collectSubtree(node, recursive, nodes);
+    std::sort(nodes.begin(), nodes.end());
     for (auto* list : {&_listeners, &_pending}) {
         for (EventListener* listener : *list) {
             Node* owner = listener->getAssociatedNode();
-            if (listener->_registered && owner && nodes.count(owner)) found.push_back(listener);
+            if (listener->_registered && owner && std::binary_search(nodes.begin(), nodes.end(), owner))
+                found.push_back(listener);
         }
     }
     return found;

@@ -113,6 +113,7 @@ private:
 
     std::vector<EventListener*> _listeners;  // retained
     std::vector<EventListener*> _pending;    // added during a delivery, retained
+    mutable std::vector<const Node*> _subtreeScratch;  // listenersOf's, kept for its storage
     std::vector<QueuedInput> _queue;
     std::map<int, Touch*> _activeTouches;    // finger id -> retained touch
     unsigned long _nextArrival = 1;
