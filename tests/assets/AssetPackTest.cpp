@@ -1040,6 +1040,41 @@ TEST_F(LevelBuilder, RunsTheGrassOnWherePlatformsTouchAndEndsItAtTheMapsOpenEdge
     EXPECT_EQ(gidAt(740, 230), 9u) << "under the standing wall the ground is earth, not grass";
 }
 
+TEST_F(LevelBuilder, TellsSheerWallsClimbableWallsAndDiggableEarthApartAndGivesEachItsTop) {
+    // Ground at 0-192; on it a sheer wall at x 256-384, a climbable wall at
+    // x 512-640 (both up to 512) and a diggable slab at x 768-1152 up to 320.
+    const nlohmann::json source = nlohmann::json::parse(R"({
+        "file": "World/World_1/roles.tmx", "begin": [100, 260], "end": [1800, 260],
+        "platforms": [
+            {"x": 0, "y": 0, "w": 2048, "h": 192},
+            {"x": 256, "y": 192, "w": 128, "h": 320, "Wall": true},
+            {"x": 512, "y": 192, "w": 128, "h": 320, "Wall": true, "Climb": true},
+            {"x": 768, "y": 192, "w": 384, "h": 128, "CanDig": true, "group": "PlatformsCanDig"}
+        ]})");
+    engine::TMXTiledMap* map = build(source);
+    ASSERT_NE(map, nullptr);
+    engine::TMXLayer* ground = map->getLayer("Ground");
+    ASSERT_NE(ground, nullptr);
+    const int rows = static_cast<int>(map->getMapSize().height);
+    auto gidAt = [&](double x, double yUp) {
+        return ground->getTileGIDAt(engine::Vec2(static_cast<float>(std::floor(x / 64)),
+                                                 static_cast<float>(rows - 1 - std::floor(yUp / 64))));
+    };
+    // Tile ids are 1 + the tileset's index: 17 sheer wall, 18 climbable wall,
+    // 19 and 20 their tops, 25 diggable earth, 26 its top.
+    const struct {
+        double x, y;
+        uint32_t gid;
+        const char* what;
+    } cells[] = {
+        {300, 300, 17, "inside the sheer wall"},      {300, 480, 19, "the sheer wall's top"},
+        {560, 300, 18, "inside the climbable wall"},  {560, 480, 20, "the climbable wall's top"},
+        {900, 220, 25, "inside the diggable slab"},   {900, 290, 26, "the diggable slab's top"},
+        {1500, 160, 2, "the plain ground's top"},     {1500, 100, 9, "the plain ground under its top"},
+    };
+    for (const auto& cell : cells) EXPECT_EQ(gidAt(cell.x, cell.y), cell.gid) << cell.what;
+}
+
 // Every cell of a built map shows the backdrop, from the second tileset only.
 void expectBackdropCoversTheMap(const engine::TMXTiledMap* map, const std::string& what) {
     const engine::TMXLayer* backdrop = map->getLayer("Backdrop");

@@ -79,13 +79,15 @@ std::string properties(const json& entry, const std::set<std::string>& skip, con
 
 struct Quad {
     double x, y, w, hl, hr;
-    bool wall, dig, falling;
+    bool wall, climb, dig, falling;
 };
 
-// Tile of the 8 x 4 tileset (0-based index), by what the cell shows.
+// Tile of the 8 x 4 tileset (0-based index), by what the cell shows (the
+// roles are listed in artTileset): a sheer or a climbable wall, diggable
+// earth or plain ground, each with its own top cell.
 int tileFor(const Quad& q, bool top, bool leftEnd, bool rightEnd) {
-    if (q.wall) return 16;
-    if (q.dig) return 24;
+    if (q.wall) return (q.climb ? 17 : 16) + (top ? 2 : 0);
+    if (q.dig) return top ? 25 : 24;
     if (top) return leftEnd && rightEnd ? 3 : leftEnd ? 0 : rightEnd ? 2 : 1;
     return 8;
 }
@@ -199,7 +201,8 @@ bool buildLevel(const json& src, std::string& tmx, std::string& error) {
         std::vector<Quad> quads;
         for (const json& p : src["platforms"]) {
             Quad q{p.at("x").get<double>(), p.at("y").get<double>(), p.at("w").get<double>(), p.at("h").get<double>(),
-                   p.value("hRight", p.at("h").get<double>()), p.value("Wall", false), p.value("CanDig", false),
+                   p.value("hRight", p.at("h").get<double>()), p.value("Wall", false), p.value("Climb", false),
+                   p.value("CanDig", false),
                    p.value("CanMove", false)};
             if (q.w <= 0 || q.hl <= 0 || q.hr <= 0) {
                 error = "a platform needs a positive width and height";

@@ -3,6 +3,7 @@
 // routine draws through these helpers so that the whole game looks of a piece.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <cairo.h>
@@ -40,5 +41,20 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
 bool setFontFile(const std::string& boldTtf);
 // The FreeType-backed cairo font face, for the font baker.
 cairo_font_face_t* packFontFace();
+
+// Small deterministic generator for scattered details: the same seed draws
+// the same picture in every build.
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : _s(seed * 2654435761u + 12345u) {}
+    double next() {
+        _s = _s * 1664525u + 1013904223u;
+        return (_s >> 8) / 16777216.0;
+    }
+    double range(double a, double b) { return a + (b - a) * next(); }
+
+private:
+    uint32_t _s;
+};
 
 }  // namespace assets

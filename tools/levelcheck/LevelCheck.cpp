@@ -382,6 +382,7 @@ public:
         checkSize();
         checkPoints();
         checkPlatforms();
+        checkEndPointIsFree();
         checkEnemies();
         checkObstacles();
         checkTutorial();
@@ -389,6 +390,16 @@ public:
     }
 
 private:
+    // A terrain piece's outline in map pixels (bottom-up), as the game derives it.
+    struct Piece {
+        float left, right, topLeft, top, bottom;
+        bool falling, diggable;
+        float topAt(float x) const {
+            const float t = std::clamp((x - left) / (right - left), 0.0f, 1.0f);
+            return topLeft + t * (top - topLeft);
+        }
+    };
+
     static bool isGameGroup(const std::string& name) {
         for (const char* group :
              {"Point", "Platforms", "PlatformsCanDig", "Obstacle", "EnemyPoint", "TutorialPoint", "GlobalProperties"})
@@ -534,16 +545,23 @@ private:
         } else if (field(object, "Image").asInt() <= 0) {
             _report.warning(groupName, label, "a falling piece needs an \"Image\" number above 0 for its picture");
         }
-        checkOutline(groupName, label, field(object, "points").asValueVector());
+        if (checkOutline(groupName, label, field(object, "points").asValueVector())) {
+            const ValueVector& points = field(object, "points").asValueVector();
+            auto corner = [&](size_t i, const char* axis) { return field(points[i].asValueMap(), axis).asFloat(); };
+            const float x = field(object, "x").asFloat(), y = field(object, "y").asFloat();
+            _pieces.push_back({x + corner(1, "x"), x + corner(2, "x"), y - corner(1, "y"), y - corner(2, "y"),
+                               y - corner(0, "y"), falling, field(object, "CanDig").asBool()});
+        }
     }
 
-    void checkOutline(const std::string& groupName, const std::string& label, const ValueVector& points) {
+    // True when the outline is the four corners the game builds from.
+    bool checkOutline(const std::string& groupName, const std::string& label, const ValueVector& points) {
         const std::string order = "the outline must be bottom-left (0,0), top-left, top-right, bottom-right";
         if (points.size() != 4) {
             _report.error(groupName, label,
                           order + "; this one has " + std::to_string(points.size()) + " points" +
                               (points.empty() ? " (draw the piece as a polygon)" : ""));
-            return;
+            return false;
         }
         engine::Vec2 p[4];
         for (size_t i = 0; i < 4; ++i) {
@@ -563,6 +581,60 @@ private:
             fault = at(3) + " is not straight below point 2 on the bottom line";
         }
         if (!fault.empty()) _report.error(groupName, label, order + "; " + fault);
+        return fault.empty();
+    }
+
+    // The hero cannot stand on a goal inside solid ground (a falling piece
+    // moves away; a diggable one can be dug open, so it only warns).
+    void checkEndPointIsFree() {
+        const engine::TMXObjectGroup* points = group("Point");
+        if (!points) return;
+        for (const Value& value : points->getObjects()) {
+            const ValueMap& object = value.asValueMap();
+            if (field(object, "name").asString() != "EndPoint") continue;
+            const float x = field(object, "x").asFloat(), y = field(object, "y").asFloat();
+            for (const Piece& piece : _pieces) {
+                if (piece.falling || !(piece.left < x && x < piece.right && piece.bottom < y && y < piece.topAt(x)))
+                    continue;
+                const std::string where = "(" + number(x) + ", " + number(y) + ") lies inside the terrain piece from x " +
+                                          number(piece.left) + " to " + number(piece.right);
+                if (piece.diggable) _report.warning("Point", "EndPoint", where + ": the hero reaches it only by digging");
+                else _report.error("Point", "EndPoint", where + ": the hero cannot stand there");
+                break;
+            }
+            break;
+        }
+    }
+
+    // The ground an enemy at (x, y) walks on: the highest fixed piece top at
+    // or just under its point, widened by pieces that meet it end to end at
+    // the same height. False when it stands on none.
+    bool groundSpan(float x, float y, float& left, float& right) const {
+        constexpr float kFeetSlack = 8, kJointSlack = 4;
+        const Piece* ground = nullptr;
+        for (const Piece& piece : _pieces) {
+            if (piece.falling || x < piece.left || x > piece.right || piece.topAt(x) > y + kFeetSlack) continue;
+            if (!ground || piece.topAt(x) > ground->topAt(x)) ground = &piece;
+        }
+        if (!ground) return false;
+        left = ground->left;
+        right = ground->right;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const Piece& piece : _pieces) {
+                if (piece.falling) continue;
+                if (std::fabs(piece.right - left) <= kCornerTolerance && piece.left < left &&
+                    std::fabs(piece.top - ground->topAt(left)) <= kJointSlack) {
+                    left = piece.left;
+                    grew = true;
+                } else if (std::fabs(piece.left - right) <= kCornerTolerance && piece.right > right &&
+                           std::fabs(piece.topLeft - ground->topAt(right)) <= kJointSlack) {
+                    right = piece.right;
+                    grew = true;
+                }
+            }
+        }
+        return true;
     }
 
     // ---- enemies and obstacles
@@ -596,6 +668,12 @@ private:
                 _report.warning("EnemyPoint", label, "\"LeftLimit\" lies right of \"RightLimit\"");
             } else if (x < left.asFloat() || x > right.asFloat()) {
                 _report.warning("EnemyPoint", label, std::string(kind->className) + " starts outside its patrol range");
+            } else if (float groundLeft = 0, groundRight = 0; groundSpan(x, y, groundLeft, groundRight) &&
+                       (left.asFloat() < groundLeft || right.asFloat() > groundRight)) {
+                _report.warning("EnemyPoint", label,
+                                std::string(kind->className) + "'s patrol " + number(left.asFloat()) + " to " +
+                                    number(right.asFloat()) + " overhangs the ground it walks on (" +
+                                    number(groundLeft) + " to " + number(groundRight) + "): it walks off its end");
             }
         }
     }
@@ -627,6 +705,28 @@ private:
             }
             if (kind->type == -700 && !field(object, "TrapWidth").isNull() && field(object, "TrapWidth").asFloat() <= 0)
                 _report.warning("Obstacle", label, "\"TrapWidth\" should be above 0");
+            if (kind->type == -400 && std::fabs(field(object, "Degree").asFloat()) > 360)
+                _report.warning("Obstacle", label, "\"Degree\" " + number(field(object, "Degree").asFloat()) +
+                                                       " is more than a full turn; give -360 to 360");
+            const float x = field(object, "x").asFloat(), y = field(object, "y").asFloat();
+            if (!insideMap(x, y)) _report.warning("Obstacle", label, std::string(kind->className) + " lies outside the map");
+            checkSecondPoint(*kind, object, label);
+        }
+    }
+
+    // The door of a switch and the second gate of a teleport must be in the
+    // level too: outside it the hero never meets them.
+    void checkSecondPoint(const ObstacleKind& kind, const ValueMap& object, const std::string& label) {
+        const char* keyX = kind.type == -500 ? "DoorPosX" : kind.type == -600 ? "Part2PosX" : nullptr;
+        const char* keyY = kind.type == -500 ? "DoorPosY" : "Part2PosY";
+        if (!keyX || field(object, keyX).isNull() || field(object, keyY).isNull()) return;
+        const float x = field(object, keyX).asFloat(), y = field(object, keyY).asFloat();
+        const char* what = kind.type == -500 ? "its door" : "its second gate";
+        if (!insideMap(x, y)) {
+            _report.warning("Obstacle", label, std::string(kind.className) + ": " + what + " at (" + number(x) + ", " +
+                                                   number(y) + ") lies outside the map");
+        } else if (kind.type == -600 && std::hypot(x - field(object, "x").asFloat(), y - field(object, "y").asFloat()) < 50) {
+            _report.warning("Obstacle", label, "Teleport: its second gate is within 50 pixels of the first");
         }
     }
 
@@ -684,6 +784,7 @@ private:
     Report& _report;
     float _pixelWidth = 0, _pixelHeight = 0;
     std::map<std::string, const engine::TMXObjectGroup*> _groups;
+    std::vector<Piece> _pieces;   // every piece with a usable outline, both groups
 };
 
 // Loader lines start with "TMX <file>: "; the checker shows only the rest.
