@@ -21,7 +21,7 @@ constexpr int kMixingChannels = 32;
 }  // namespace
 
 SdlAudioEngine::~SdlAudioEngine() {
-    if (_opener.joinable()) _opener.join();
+    if (_opener) SDL_WaitThread(_opener, nullptr);
     if (_device != Device::Open) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -42,7 +42,13 @@ bool SdlAudioEngine::open() {
 }
 
 void SdlAudioEngine::openInBackground() {
-    _opener = std::thread([this] { adoptDevice(openDevice()); });
+    auto opens = [](void* engine) {
+        auto* self = static_cast<SdlAudioEngine*>(engine);
+        self->adoptDevice(self->openDevice());
+        return 0;
+    };
+    _opener = SDL_CreateThread(opens, "audio-open", this);
+    if (!_opener) open();  // no thread to be had: here, then
 }
 
 bool SdlAudioEngine::waitForDevice() {

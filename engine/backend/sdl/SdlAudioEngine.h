@@ -25,12 +25,12 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
@@ -84,7 +84,8 @@ private:
 
     mutable std::mutex _lock;
     std::condition_variable _settled;
-    std::thread _opener;
+    // An SDL thread: SDL frees what it keeps per thread (its error text) as it ends.
+    SDL_Thread* _opener = nullptr;
     Device _device = Device::Waiting;
     std::vector<Asked> _effectsToLoad;
     std::vector<Asked> _tracksToLoad;
