@@ -12,6 +12,9 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/tmx/TMXTileData.h"
@@ -221,7 +224,46 @@ private:
 
     // ---- properties
 
-    void readProperties(pugi::xml_node owner, ValueMap& out, int depth) {
+    // Properties go into a dictionary (maps, layers, tilesets, groups, class
+    // members) or into an object's short list; a name written again keeps
+    // its first place and takes the later value in both.
+    using PropertyList = std::vector<std::pair<std::string, Value>>;
+
+    static void put(ValueMap& out, const char* name, Value value) {
+        out.insert_or_assign(std::string(name), std::move(value));
+    }
+
+    // An object has a handful of properties: a scan finds a repeated name
+    // quicker than a hash. A hostile object with thousands gets an index.
+    struct ListWriter {
+        PropertyList& list;
+        std::unordered_map<std::string, size_t> index;
+
+        void put(const char* name, Value value) {
+            constexpr size_t kScanned = 16;
+            if (list.size() < kScanned) {
+                for (auto& [key, old] : list) {
+                    if (key == name) {
+                        old = std::move(value);
+                        return;
+                    }
+                }
+            } else {
+                if (index.empty()) {
+                    for (size_t i = 0; i < list.size(); ++i) index.emplace(list[i].first, i);
+                }
+                auto [it, added] = index.try_emplace(name, list.size());
+                if (!added) {
+                    list[it->second].second = std::move(value);
+                    return;
+                }
+            }
+            list.emplace_back(std::string(name), std::move(value));
+        }
+    };
+
+    template <typename Out>
+    void readProperties(pugi::xml_node owner, Out& out, int depth) {
         for (pugi::xml_node property : owner.child("properties").children("property")) {
             pugi::xml_attribute name = property.attribute("name");
             if (!name || name.value()[0] == '\0') {
@@ -234,9 +276,11 @@ private:
             }
             ++_properties;
             Value value = readPropertyValue(property, name.value(), depth);
-            out.insert_or_assign(std::string(name.value()), std::move(value));
+            put(out, name.value(), std::move(value));
         }
     }
+
+    static void put(ListWriter& out, const char* name, Value value) { out.put(name, std::move(value)); }
 
     // Texts are compared in place: a map has thousands of properties, and a
     // copy of each type and value text would cost more than reading them.
@@ -517,8 +561,9 @@ private:
                                       -static_cast<float>(numberAttribute(node, "offsety"))));
         readProperties(node, group->getProperties(), 0);
         auto objects = node.children("object");
-        group->getObjects().reserve(std::min(static_cast<size_t>(std::distance(objects.begin(), objects.end())),
-                                             TMXLimits::kMaxObjects - _objects));
+        std::vector<TMXObjectInfo>& list = group->getObjectInfos();
+        list.reserve(std::min(static_cast<size_t>(std::distance(objects.begin(), objects.end())),
+                              TMXLimits::kMaxObjects - _objects));
         for (pugi::xml_node object : objects) {
             if (_objects == TMXLimits::kMaxObjects) {
                 problem("more than %zu objects, the rest of group \"%.40s\" skipped", TMXLimits::kMaxObjects,
@@ -526,30 +571,40 @@ private:
                 break;
             }
             ++_objects;
-            group->getObjects().push_back(Value(readObject(object, group->getGroupName())));
+            list.emplace_back();
+            readObject(object, group->getGroupName(), list.back());
         }
         _map._objectGroups.pushBack(group);
     }
 
-    ValueMap readObject(pugi::xml_node node, const std::string& groupName) {
-        ValueMap fields;
-        readProperties(node, fields, 0);
-        auto set = [&](const char* key, Value value) {
-            auto [it, added] = fields.try_emplace(std::string(key), std::move(value));
-            if (added) return;
-            problem("group %.40s: object property \"%s\" ignored, the name is the object's own field",
-                    groupName.c_str(), key);
-            // try_emplace leaves the value alone when the key is taken.
-            it->second = std::move(value);
+    void readObject(pugi::xml_node node, const std::string& groupName, TMXObjectInfo& object) {
+        {
+            ListWriter writer{object.properties, {}};
+            readProperties(node, writer, 0);
+        }
+        // A field takes the place of a custom property of its name.
+        auto claim = [&](const char* key, bool logged = true) {
+            for (auto it = object.properties.begin(); it != object.properties.end(); ++it) {
+                if (it->first != key) continue;
+                if (logged) {
+                    problem("group %.40s: object property \"%s\" ignored, the name is the object's own field",
+                            groupName.c_str(), key);
+                }
+                object.properties.erase(it);
+                return;
+            }
         };
 
         long long id = 0;
         intAttribute(node, "id", 0, INT32_MAX, 0, id);
-        set("id", Value(static_cast<int>(id)));
-        set("name", Value(node.attribute("name").as_string()));
+        object.id = static_cast<int>(id);
+        claim("id");
+        object.name = node.attribute("name").as_string();
+        claim("name");
         // Tiled 1.9 renamed the object's "type" to "class".
         pugi::xml_attribute type = node.attribute("type");
-        set("type", Value(type ? type.value() : node.attribute("class").as_string()));
+        object.type = type ? type.value() : node.attribute("class").as_string();
+        claim("type");
         if (node.attribute("template")) {
             problem("group %.40s: object templates are not supported, object %lld read without one",
                     groupName.c_str(), id);
@@ -561,44 +616,64 @@ private:
         double height = numberAttribute(node, "height");
         // File y is the top edge of a rectangle, but the object's own position
         // for points and shapes, and the bottom edge of a tile object.
-        bool anchoredAtPosition = node.attribute("gid") || node.child("point") || node.child("polygon") ||
-                                  node.child("polyline");
+        pugi::xml_attribute gid = node.attribute("gid");
+        pugi::xml_node polygon = node.child("polygon");
+        pugi::xml_node polyline = polygon ? pugi::xml_node() : node.child("polyline");
+        bool anchoredAtPosition = gid || node.child("point") || polygon || polyline;
         double bottomUpY = _mapPixelHeight - y - (anchoredAtPosition ? 0.0 : height);
-        set("x", Value(static_cast<float>(x)));
-        set("y", Value(static_cast<float>(bottomUpY)));
-        set("width", Value(static_cast<float>(width)));
-        set("height", Value(static_cast<float>(height)));
-        if (node.attribute("rotation")) set("rotation", Value(static_cast<float>(numberAttribute(node, "rotation"))));
-        if (pugi::xml_attribute gid = node.attribute("gid")) {
+        object.x = static_cast<float>(x);
+        claim("x");
+        object.y = static_cast<float>(bottomUpY);
+        claim("y");
+        object.width = static_cast<float>(width);
+        claim("width");
+        object.height = static_cast<float>(height);
+        claim("height");
+        if (node.attribute("rotation")) {
+            object.hasRotation = true;
+            object.rotation = static_cast<float>(numberAttribute(node, "rotation"));
+            claim("rotation");
+        }
+        if (gid) {
             long long value = 0;
             if (parseInteger(gid.value(), 0, UINT32_MAX, value)) {
-                // Kept as the bit pattern: flip flags make large gids negative as ints.
-                set("gid", Value(static_cast<int>(static_cast<uint32_t>(value))));
+                object.hasGid = true;
+                object.gid = static_cast<uint32_t>(value);
+                claim("gid");
             } else {
                 problem("group %.40s: object %lld has a bad gid", groupName.c_str(), id);
             }
         }
-        if (pugi::xml_node polygon = node.child("polygon")) {
-            readPoints(polygon, "points", fields, groupName, id);
-        } else if (pugi::xml_node polyline = node.child("polyline")) {
-            readPoints(polyline, "polylinePoints", fields, groupName, id);
+        if (polygon) {
+            if (readPoints(polygon, object.points, groupName, id)) {
+                object.shape = TMXObjectInfo::Shape::POLYGON;
+                claim("points", false);
+            }
+        } else if (polyline) {
+            if (readPoints(polyline, object.points, groupName, id)) {
+                object.shape = TMXObjectInfo::Shape::POLYLINE;
+                claim("polylinePoints", false);
+            }
         }
-        return fields;
     }
 
-    void readPoints(pugi::xml_node shape, const char* key, ValueMap& fields, const std::string& groupName,
-                    long long id) {
-        ValueVector points;
+    // False (and no points) when the outline is skipped.
+    bool readPoints(pugi::xml_node shape, std::vector<Vec2>& points, const std::string& groupName, long long id) {
         points.reserve(4);  // the usual outline: a quadrilateral
         const char* text = shape.attribute("points").as_string();
         const char* cursor = text;
+        auto skip = [&points] {
+            points.clear();
+            points.shrink_to_fit();
+            return false;
+        };
         while (true) {
             while (isBlank(*cursor)) ++cursor;
             if (*cursor == '\0') break;
             if (points.size() == TMXLimits::kMaxPoints) {
                 problem("group %.40s: object %lld has more than %zu points, its outline skipped", groupName.c_str(),
                         id, TMXLimits::kMaxPoints);
-                return;
+                return skip();
             }
             const char* end = cursor;
             while (*end != '\0' && !isBlank(*end)) ++end;
@@ -607,21 +682,18 @@ private:
             if (comma == end || !parseNumberIn(cursor, comma, px) || !parseNumberIn(comma + 1, end, py)) {
                 problem("group %.40s: object %lld has a bad point \"%.40s\", its outline skipped", groupName.c_str(),
                         id, std::string(cursor, end).c_str());
-                return;
+                return skip();
             }
-            ValueMap point;
-            point.emplace("x", Value(static_cast<float>(px)));
-            point.emplace("y", Value(static_cast<float>(py)));
-            points.emplace_back(std::move(point));
+            points.emplace_back(static_cast<float>(px), static_cast<float>(py));
             cursor = end;
         }
         if (_points + points.size() > TMXLimits::kMaxTotalPoints) {
             problem("group %.40s: object %lld would pass %zu points in all, its outline skipped", groupName.c_str(), id,
                     TMXLimits::kMaxTotalPoints);
-            return;
+            return skip();
         }
         _points += points.size();
-        fields[key] = Value(std::move(points));
+        return true;
     }
 
     TMXMapInfo& _map;
