@@ -43,6 +43,21 @@ bool parseInteger(const char* text, long long lo, long long hi, long long& out) 
 bool parseNumber(const char* text, double& out) {
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
+    // Most map numbers are short whole numbers: read exactly as strtod would.
+    {
+        const char* digit = text + (*text == '-' || *text == '+');
+        long long whole = 0;
+        int digits = 0;
+        while (*digit >= '0' && *digit <= '9' && digits < 15) whole = whole * 10 + (*digit++ - '0'), ++digits;
+        const char* rest = digit;
+        while (isBlank(*rest)) ++rest;
+        if (digits > 0 && *rest == '\0' && !(*digit >= '0' && *digit <= '9')) {
+            const double value = *text == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+            if (std::fabs(value) > TMXLimits::kMaxCoordinate) return false;
+            out = value;
+            return true;
+        }
+    }
     char* end = nullptr;
     double value = std::strtod(text, &end);
     if (end == text) return false;
@@ -141,24 +156,32 @@ private:
     // An attribute that must be an integer in [lo, hi]; `fallback` when absent.
     bool intAttribute(pugi::xml_node node, const char* name, long long lo, long long hi, long long fallback,
                       long long& out) {
-        pugi::xml_attribute attribute = node.attribute(name);
+        return intValue(node, node.attribute(name), lo, hi, fallback, out);
+    }
+
+    bool intValue(pugi::xml_node node, pugi::xml_attribute attribute, long long lo, long long hi, long long fallback,
+                  long long& out) {
         if (!attribute) {
             out = fallback;
             return true;
         }
         if (parseInteger(attribute.value(), lo, hi, out)) return true;
-        problem("<%s> attribute %s=\"%.40s\" is not a whole number in %lld..%lld", node.name(), name,
+        problem("<%s> attribute %s=\"%.40s\" is not a whole number in %lld..%lld", node.name(), attribute.name(),
                 attribute.value(), lo, hi);
         return false;
     }
 
     // A number attribute; a bad one is logged and reads as `fallback`.
     double numberAttribute(pugi::xml_node node, const char* name, double fallback = 0.0) {
-        pugi::xml_attribute attribute = node.attribute(name);
+        return numberValue(node, node.attribute(name), fallback);
+    }
+
+    double numberValue(pugi::xml_node node, pugi::xml_attribute attribute, double fallback = 0.0) {
         if (!attribute) return fallback;
         double value = 0.0;
         if (parseNumber(attribute.value(), value)) return value;
-        problem("<%s> attribute %s=\"%.40s\" is not a usable number", node.name(), name, attribute.value());
+        problem("<%s> attribute %s=\"%.40s\" is not a usable number", node.name(), attribute.name(),
+                attribute.value());
         return fallback;
     }
 
@@ -264,8 +287,20 @@ private:
 
     template <typename Out>
     void readProperties(pugi::xml_node owner, Out& out, int depth) {
-        for (pugi::xml_node property : owner.child("properties").children("property")) {
-            pugi::xml_attribute name = property.attribute("name");
+        readPropertyList(owner.child("properties"), out, depth);
+    }
+
+    template <typename Out>
+    void readPropertyList(pugi::xml_node properties, Out& out, int depth) {
+        for (pugi::xml_node property : properties.children("property")) {
+            // One pass over the attributes; the first of a name counts.
+            pugi::xml_attribute name, type, value;
+            for (pugi::xml_attribute attribute : property.attributes()) {
+                const char* key = attribute.name();
+                if (!name && std::strcmp(key, "name") == 0) name = attribute;
+                else if (!type && std::strcmp(key, "type") == 0) type = attribute;
+                else if (!value && std::strcmp(key, "value") == 0) value = attribute;
+            }
             if (!name || name.value()[0] == '\0') {
                 problem("a property without a name skipped");
                 continue;
@@ -275,8 +310,7 @@ private:
                 return;
             }
             ++_properties;
-            Value value = readPropertyValue(property, name.value(), depth);
-            put(out, name.value(), std::move(value));
+            put(out, name.value(), readPropertyValue(property, name.value(), type, value, depth));
         }
     }
 
@@ -284,9 +318,9 @@ private:
 
     // Texts are compared in place: a map has thousands of properties, and a
     // copy of each type and value text would cost more than reading them.
-    Value readPropertyValue(pugi::xml_node property, const char* name, int depth) {
-        const char* type = property.attribute("type").as_string("string");
-        pugi::xml_attribute valueAttribute = property.attribute("value");
+    Value readPropertyValue(pugi::xml_node property, const char* name, pugi::xml_attribute typeAttribute,
+                            pugi::xml_attribute valueAttribute, int depth) {
+        const char* type = typeAttribute.as_string("string");
         // Multi-line strings are written as the element's text instead of an attribute.
         const char* text = valueAttribute ? valueAttribute.value() : property.child_value();
         const bool empty = text[0] == '\0';
@@ -577,13 +611,59 @@ private:
         _map._objectGroups.pushBack(group);
     }
 
+    // The names an object's own fields take.
+    static bool isFieldName(const std::string& key) {
+        switch (key.size()) {
+            case 1: return key[0] == 'x' || key[0] == 'y';
+            case 2: return key == "id";
+            case 3: return key == "gid";
+            case 4: return key == "name" || key == "type";
+            case 5: return key == "width";
+            case 6: return key == "height" || key == "points";
+            case 8: return key == "rotation";
+            case 14: return key == "polylinePoints";
+            default: return false;
+        }
+    }
+
     void readObject(pugi::xml_node node, const std::string& groupName, TMXObjectInfo& object) {
+        // One pass over the attributes and one over the children; the first
+        // of a name counts, as in a lookup by name.
+        pugi::xml_attribute idAttr, nameAttr, typeAttr, classAttr, templateAttr, xAttr, yAttr, widthAttr, heightAttr,
+            rotationAttr, gid;
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            const char* key = attribute.name();
+            auto take = [&](pugi::xml_attribute& slot, const char* name) {
+                if (slot || std::strcmp(key, name) != 0) return false;
+                slot = attribute;
+                return true;
+            };
+            take(idAttr, "id") || take(nameAttr, "name") || take(typeAttr, "type") || take(classAttr, "class") ||
+                take(templateAttr, "template") || take(xAttr, "x") || take(yAttr, "y") || take(widthAttr, "width") ||
+                take(heightAttr, "height") || take(rotationAttr, "rotation") || take(gid, "gid");
+        }
+        pugi::xml_node properties, point, polygon, polyline;
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            const char* key = child.name();
+            if (!properties && std::strcmp(key, "properties") == 0) properties = child;
+            else if (!point && std::strcmp(key, "point") == 0) point = child;
+            else if (!polygon && std::strcmp(key, "polygon") == 0) polygon = child;
+            else if (!polyline && std::strcmp(key, "polyline") == 0) polyline = child;
+        }
+
         {
+            auto written = properties.children("property");
+            object.properties.reserve(std::min(static_cast<size_t>(std::distance(written.begin(), written.end())),
+                                               TMXLimits::kMaxProperties - _properties));
             ListWriter writer{object.properties, {}};
-            readProperties(node, writer, 0);
+            readPropertyList(properties, writer, 0);
         }
         // A field takes the place of a custom property of its name.
+        bool named = false;
+        for (const auto& property : object.properties) named = named || isFieldName(property.first);
         auto claim = [&](const char* key, bool logged = true) {
+            if (!named) return;
             for (auto it = object.properties.begin(); it != object.properties.end(); ++it) {
                 if (it->first != key) continue;
                 if (logged) {
@@ -596,30 +676,26 @@ private:
         };
 
         long long id = 0;
-        intAttribute(node, "id", 0, INT32_MAX, 0, id);
+        intValue(node, idAttr, 0, INT32_MAX, 0, id);
         object.id = static_cast<int>(id);
         claim("id");
-        object.name = node.attribute("name").as_string();
+        object.name = nameAttr.as_string();
         claim("name");
         // Tiled 1.9 renamed the object's "type" to "class".
-        pugi::xml_attribute type = node.attribute("type");
-        object.type = type ? type.value() : node.attribute("class").as_string();
+        object.type = typeAttr ? typeAttr.value() : classAttr.as_string();
         claim("type");
-        if (node.attribute("template")) {
+        if (templateAttr) {
             problem("group %.40s: object templates are not supported, object %lld read without one",
                     groupName.c_str(), id);
         }
 
-        double x = numberAttribute(node, "x");
-        double y = numberAttribute(node, "y");
-        double width = numberAttribute(node, "width");
-        double height = numberAttribute(node, "height");
+        double x = numberValue(node, xAttr);
+        double y = numberValue(node, yAttr);
+        double width = numberValue(node, widthAttr);
+        double height = numberValue(node, heightAttr);
         // File y is the top edge of a rectangle, but the object's own position
         // for points and shapes, and the bottom edge of a tile object.
-        pugi::xml_attribute gid = node.attribute("gid");
-        pugi::xml_node polygon = node.child("polygon");
-        pugi::xml_node polyline = polygon ? pugi::xml_node() : node.child("polyline");
-        bool anchoredAtPosition = gid || node.child("point") || polygon || polyline;
+        bool anchoredAtPosition = gid || point || polygon || polyline;
         double bottomUpY = _mapPixelHeight - y - (anchoredAtPosition ? 0.0 : height);
         object.x = static_cast<float>(x);
         claim("x");
@@ -629,9 +705,9 @@ private:
         claim("width");
         object.height = static_cast<float>(height);
         claim("height");
-        if (node.attribute("rotation")) {
+        if (rotationAttr) {
             object.hasRotation = true;
-            object.rotation = static_cast<float>(numberAttribute(node, "rotation"));
+            object.rotation = static_cast<float>(numberValue(node, rotationAttr));
             claim("rotation");
         }
         if (gid) {
