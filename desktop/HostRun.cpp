@@ -186,7 +186,12 @@ private:
             if (!_window->open(wo)) return {3, "cannot open a window or a renderer here"};
             if (!_window->isAccelerated()) engine::log("host: drawing with SDL's software renderer");
         }
-        if (!_o.headless) _sdlAudio = std::make_unique<engine::SdlAudioEngine>();
+        if (!_o.headless) {
+            // Opening the device can take longer than a frame (no sound card: SDL
+            // waits for its device watcher); the splash must not wait for it.
+            _sdlAudio = std::make_unique<engine::SdlAudioEngine>();
+            _sdlAudio->openInBackground();
+        }
         // Headless too, so that labels measure the same with and without a window.
         _fonts = std::make_unique<engine::SdlFontRasterizer>();
         engine::SystemFontRasterizer::install(_fonts.get());

@@ -131,6 +131,19 @@ launch = run("BM_LevelLaunchOverBareLaunch")
 if launch and "extra_ms" in launch:
     print(f"headless --level level_1_5 --frames 1 / --frames 1: {launch['ratio']:.2f}  (level {launch['level_ms']:.0f} ms, "
           f"bare {launch['bare_ms']:.0f} ms, +{launch['extra_ms']:.0f} ms; goal <= +30 ms: {verdict(launch['extra_ms'], 30)})")
+splash = run("BM_WindowedSplashOverBareSdl")
+if splash and "extra_ms" in splash:
+    print(f"windowed first splash frame / a bare SDL program drawing the same pictures: {splash['ratio']:.2f}  "
+          f"(game {splash['game_ms']:.0f} ms, bare {splash['bare_ms']:.0f} ms, +{splash['extra_ms']:.0f} ms; "
+          f"goal <= +50 ms: {verdict(splash['extra_ms'], 50)})")
+memory = run("BM_WindowedLevelPeakMemory")
+if memory and "ratio" in memory:
+    print(f"peak memory, level 1-5 in a window for 600 frames / its pictures uploaded by a bare SDL program: "
+          f"{memory['ratio']:.2f}  (game {memory['game_mib']:.0f} MiB, bare {memory['bare_mib']:.0f} MiB; "
+          f"goal <= 1.2: {verdict(memory['ratio'], 1.2)})")
+    print(f"  the bare program showing them for the same 600 frames: {memory['bare_shown_mib']:.0f} MiB "
+          f"(game / that: {memory['ratio_shown']:.2f}); {int(memory['pictures'])} pictures, "
+          f"{memory['picture_mib']:.0f} MiB of pixels")
 for family in ("BM_QueueQuads", "BM_SceneDraw", "BM_SdlQueueQuads"):
     rows = sorted((n for n in runs if n.startswith(family + "/")), key=lambda n: -int(n.split("/")[1]))
     if not rows:
