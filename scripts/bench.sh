@@ -98,7 +98,7 @@ for name, label in builds:
     if us(name) and us("BM_ParseLevelXml"):
         r = us(name) / us("BM_ParseLevelXml")
         print(f"{label} / pugixml parse: {r:.1f}  (build {us(name):.0f} us, "
-              f"parse {us('BM_ParseLevelXml'):.0f} us; goal <= 10: {verdict(r, 10)})")
+              f"parse {us('BM_ParseLevelXml'):.0f} us; goal <= 5: {verdict(r, 5)})")
     else:
         print(f"{label}: not measured")
 if us("BM_LoadTiledMapFresh"):

@@ -172,7 +172,10 @@ void HelloWorld::ClawContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Platf
     if (m_probeFlying && m_probeBody) {
         const b2Vec2 probe = m_probeBody->GetPosition();
         const float probeX = probe.x * kPixelsPerMetre;
-        if (probeX > m_screenSize.width || probeX < 0) {
+        // Lost once it leaves the level. (Measured against the screen's
+        // width, a level wider than the screen lost its far faces on narrow
+        // screens only: the same claw hooked on 16:9 and missed on 4:3.)
+        if (probeX > m_view.LevelRight() || probeX < m_view.LevelLeft()) {
             ClawProbeDone(kMissDistance);
         } else if (joins(fixtureA, fixtureB, m_probeBody, platform->m_fixture)) {
             const engine::Vec2 at = m_hero->getPosition();

@@ -10,6 +10,7 @@
 #include "engine/tmx/TMXObjectGroup.h"
 #include "engine/tmx/TMXTiledMap.h"
 
+using engine::TMXObjectInfo;
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
@@ -21,27 +22,11 @@ const Value* find(const ValueMap& properties, const std::string& key) {
     return it == properties.end() ? nullptr : &it->second;
 }
 
-// Horizontal map positions get X0; integer ones are then cut toward zero.
-constexpr float kPixelsPerMetre = 32.0f;
+int readInt(const Value* value) { return value ? value->asInt() : 0; }
 
-int truncatedX(const ValueMap& object, float x0) {
-    return static_cast<int>(ReadFloatProperty(object, "x") + x0);
-}
+float readFloat(const Value* value) { return value ? value->asFloat() : 0.0f; }
 
-}  // namespace
-
-int ReadIntProperty(const ValueMap& properties, const std::string& key) {
-    const Value* value = find(properties, key);
-    return value ? value->asInt() : 0;
-}
-
-float ReadFloatProperty(const ValueMap& properties, const std::string& key) {
-    const Value* value = find(properties, key);
-    return value ? value->asFloat() : 0.0f;
-}
-
-bool ReadBoolProperty(const ValueMap& properties, const std::string& key) {
-    const Value* value = find(properties, key);
+bool readBool(const Value* value) {
     if (!value) return false;
     if (value->getType() == Value::Type::STRING) {
         // Level files write flags as text; only these two mean "off".
@@ -50,6 +35,30 @@ bool ReadBoolProperty(const ValueMap& properties, const std::string& key) {
     }
     return value->asBool();
 }
+
+// An object's custom properties, read by the same rules as a dictionary's.
+int objectInt(const TMXObjectInfo& object, const std::string& key) { return readInt(object.findProperty(key)); }
+float objectFloat(const TMXObjectInfo& object, const std::string& key) {
+    return readFloat(object.findProperty(key));
+}
+bool objectBool(const TMXObjectInfo& object, const std::string& key) { return readBool(object.findProperty(key)); }
+
+// The object's position read as a whole number, as an int property reads.
+int wholeNumber(float position) { return Value(position).asInt(); }
+
+// Horizontal map positions get X0; integer ones are then cut toward zero.
+
+int truncatedX(const TMXObjectInfo& object, float x0) { return static_cast<int>(object.x + x0); }
+
+}  // namespace
+
+int ReadIntProperty(const ValueMap& properties, const std::string& key) { return readInt(find(properties, key)); }
+
+float ReadFloatProperty(const ValueMap& properties, const std::string& key) {
+    return readFloat(find(properties, key));
+}
+
+bool ReadBoolProperty(const ValueMap& properties, const std::string& key) { return readBool(find(properties, key)); }
 
 bool LevelMap::DerivePlatformGeometry(LevelPlatformInfo& info) {
     const auto& p = info.points;
@@ -69,98 +78,92 @@ bool LevelMap::DerivePlatformGeometry(LevelPlatformInfo& info) {
     return finite && PlatformOutline::Problem(PlatformOutline::InMetres(info.points)).empty();
 }
 
-LevelPlatformInfo LevelMap::ReadPlatform(const ValueMap& object, float x0) {
+LevelPlatformInfo LevelMap::ReadPlatform(const TMXObjectInfo& object, float x0) {
     // Keys made once: a level looks every one of them up for each of its pieces.
-    static const std::string kX = "x", kY = "y", kPoints = "points", kName = "name", kClimb = "Climb",
-                             kWall = "Wall", kCanDropIcon = "CanDropIcon", kNeedUmbrellaRight = "NeedUmbrellaRight",
-                             kNeedUmbrellaLeft = "NeedUmbrellaLeft", kDegree = "Degree", kCanDig = "CanDig",
-                             kCanMove = "CanMove", kMaxMove = "MaxMove", kLeftRight = "LeftRight", kUpDown = "UpDown",
-                             kImage = "Image";
+    static const std::string kClimb = "Climb", kWall = "Wall", kCanDropIcon = "CanDropIcon",
+                             kNeedUmbrellaRight = "NeedUmbrellaRight", kNeedUmbrellaLeft = "NeedUmbrellaLeft",
+                             kDegree = "Degree", kCanDig = "CanDig", kCanMove = "CanMove", kMaxMove = "MaxMove",
+                             kLeftRight = "LeftRight", kUpDown = "UpDown", kImage = "Image";
     LevelPlatformInfo info;
-    info.originX = ReadFloatProperty(object, kX) + x0;
-    info.originY = ReadFloatProperty(object, kY);
-    auto points = object.find(kPoints);
-    if (points != object.end()) {
-        const engine::ValueVector& list = points->second.asValueVector();
-        for (size_t i = 0; i < list.size() && i < info.points.size(); ++i) {
-            const ValueMap& point = list[i].asValueMap();
-            info.points[i] = Vec2(ReadFloatProperty(point, kX), ReadFloatProperty(point, kY));
-        }
+    info.originX = object.x + x0;
+    info.originY = object.y;
+    if (object.shape == TMXObjectInfo::Shape::POLYGON) {
+        for (size_t i = 0; i < object.points.size() && i < info.points.size(); ++i) info.points[i] = object.points[i];
     }
-    info.name = ReadIntProperty(object, kName);
-    info.climb = ReadBoolProperty(object, kClimb);
-    info.wall = ReadBoolProperty(object, kWall);
-    info.canDropIcon = ReadBoolProperty(object, kCanDropIcon);
-    info.needUmbrellaRight = ReadBoolProperty(object, kNeedUmbrellaRight);
-    info.needUmbrellaLeft = ReadBoolProperty(object, kNeedUmbrellaLeft);
-    info.degree = ReadIntProperty(object, kDegree);
-    info.canDig = ReadBoolProperty(object, kCanDig);
-    info.canMove = ReadBoolProperty(object, kCanMove);
-    info.maxMove = ReadFloatProperty(object, kMaxMove);
+    info.name = Value(object.name).asInt();
+    info.climb = objectBool(object, kClimb);
+    info.wall = objectBool(object, kWall);
+    info.canDropIcon = objectBool(object, kCanDropIcon);
+    info.needUmbrellaRight = objectBool(object, kNeedUmbrellaRight);
+    info.needUmbrellaLeft = objectBool(object, kNeedUmbrellaLeft);
+    info.degree = objectInt(object, kDegree);
+    info.canDig = objectBool(object, kCanDig);
+    info.canMove = objectBool(object, kCanMove);
+    info.maxMove = objectFloat(object, kMaxMove);
     if (info.canMove) {
-        info.leftRight = ReadBoolProperty(object, kLeftRight);
-        info.upDown = ReadBoolProperty(object, kUpDown);
-        info.image = ReadIntProperty(object, kImage);
+        info.leftRight = objectBool(object, kLeftRight);
+        info.upDown = objectBool(object, kUpDown);
+        info.image = objectInt(object, kImage);
     }
     return info;
 }
 
-LevelEnemyInfo LevelMap::ReadEnemy(const ValueMap& object, float x0) {
+LevelEnemyInfo LevelMap::ReadEnemy(const TMXObjectInfo& object, float x0) {
     LevelEnemyInfo info;
     info.x = truncatedX(object, x0);
-    info.y = ReadIntProperty(object, "y");
-    info.type = ReadIntProperty(object, "Type");
-    info.leftLimit = ReadFloatProperty(object, "LeftLimit") + x0;
-    info.rightLimit = ReadFloatProperty(object, "RightLimit") + x0;
-    info.directionToRight = ReadBoolProperty(object, "DirectionToRight");
+    info.y = wholeNumber(object.y);
+    info.type = objectInt(object, "Type");
+    info.leftLimit = objectFloat(object, "LeftLimit") + x0;
+    info.rightLimit = objectFloat(object, "RightLimit") + x0;
+    info.directionToRight = objectBool(object, "DirectionToRight");
     return info;
 }
 
-LevelObstacleInfo LevelMap::ReadObstacle(const ValueMap& object, float x0) {
+LevelObstacleInfo LevelMap::ReadObstacle(const TMXObjectInfo& object, float x0) {
     LevelObstacleInfo info;
     info.x = truncatedX(object, x0);
-    info.y = ReadIntProperty(object, "y");
-    info.type = ReadIntProperty(object, "Type");
-    info.degree = ReadFloatProperty(object, "Degree");
-    if (const Value* degree = find(object, "Degree"); degree && degree->getType() == Value::Type::STRING) {
+    info.y = wholeNumber(object.y);
+    info.type = objectInt(object, "Type");
+    info.degree = objectFloat(object, "Degree");
+    if (const Value* degree = object.findProperty("Degree"); degree && degree->getType() == Value::Type::STRING) {
         const std::string text = degree->asString();
         char* end = nullptr;
         std::strtod(text.c_str(), &end);
         info.degreeIsNumber = end != text.c_str() && *end == '\0';
     }
-    info.doorPosX = ReadFloatProperty(object, "DoorPosX") + x0;
-    info.doorPosY = ReadFloatProperty(object, "DoorPosY");
-    info.part2PosX = ReadFloatProperty(object, "Part2PosX") + x0;
-    info.part2PosY = ReadFloatProperty(object, "Part2PosY");
-    info.symbol = ReadIntProperty(object, "Symbol");
-    info.trapWidth = ReadFloatProperty(object, "TrapWidth");
+    info.doorPosX = objectFloat(object, "DoorPosX") + x0;
+    info.doorPosY = objectFloat(object, "DoorPosY");
+    info.part2PosX = objectFloat(object, "Part2PosX") + x0;
+    info.part2PosY = objectFloat(object, "Part2PosY");
+    info.symbol = objectInt(object, "Symbol");
+    info.trapWidth = objectFloat(object, "TrapWidth");
     return info;
 }
 
-LevelCheckPointInfo LevelMap::ReadCheckPoint(const ValueMap& object, float x0) {
+LevelCheckPointInfo LevelMap::ReadCheckPoint(const TMXObjectInfo& object, float x0) {
     LevelCheckPointInfo info;
-    info.x = ReadFloatProperty(object, "x") + x0;
-    info.y = ReadFloatProperty(object, "y");
-    info.type = ReadIntProperty(object, "Type");
+    info.x = object.x + x0;
+    info.y = object.y;
+    info.type = objectInt(object, "Type");
     switch (info.type) {
         case 1:
-            info.distanceMoveX = ReadFloatProperty(object, "DistanceMoveX");
-            info.distanceMoveY = ReadFloatProperty(object, "DistanceMoveY");
+            info.distanceMoveX = objectFloat(object, "DistanceMoveX");
+            info.distanceMoveY = objectFloat(object, "DistanceMoveY");
             break;
         case 2:
-            info.zoomRatio = ReadFloatProperty(object, "ZoomRaito");
+            info.zoomRatio = objectFloat(object, "ZoomRaito");
             break;
         case 4:
-            info.item = ReadIntProperty(object, "Item");
-            info.actionPosX = ReadFloatProperty(object, "ActionPosX") + x0;
-            info.actionPosY = kBaseHeight - ReadFloatProperty(object, "ActionPosY");
-            info.distanceX = ReadFloatProperty(object, "DistanceX");
-            info.nextItem = ReadIntProperty(object, "NextItem");
-            info.timeDelay = ReadIntProperty(object, "TimeDelay");
+            info.item = objectInt(object, "Item");
+            info.actionPosX = objectFloat(object, "ActionPosX") + x0;
+            info.actionPosY = kBaseHeight - objectFloat(object, "ActionPosY");
+            info.distanceX = objectFloat(object, "DistanceX");
+            info.nextItem = objectInt(object, "NextItem");
+            info.timeDelay = objectInt(object, "TimeDelay");
             break;
         case 5:
-            info.backgroundPosX = ReadFloatProperty(object, "BackgroundPosX");
-            info.backgroundPosY = ReadFloatProperty(object, "BackgroundPosY");
+            info.backgroundPosX = objectFloat(object, "BackgroundPosX");
+            info.backgroundPosY = objectFloat(object, "BackgroundPosY");
             break;
         default:
             break;
@@ -170,11 +173,9 @@ LevelCheckPointInfo LevelMap::ReadCheckPoint(const ValueMap& object, float x0) {
 
 void LevelMap::readPlatforms(const engine::TMXObjectGroup* group, float x0, std::vector<LevelPlatformInfo>& out) {
     if (!group) return;
-    for (const Value& entry : group->getObjects()) {
-        const ValueMap& object = entry.asValueMap();
+    for (const TMXObjectInfo& object : group->getObjectInfos()) {
         LevelPlatformInfo info = ReadPlatform(object, x0);
-        auto points = object.find("points");
-        const size_t count = points == object.end() ? 0 : points->second.asValueVector().size();
+        const size_t count = object.shape == TMXObjectInfo::Shape::POLYGON ? object.points.size() : 0;
         if (count != 4 || !DerivePlatformGeometry(info)) {
             std::string why = std::to_string(count) + " points";
             if (count == 4) {
@@ -183,7 +184,7 @@ void LevelMap::readPlatforms(const engine::TMXObjectGroup* group, float x0, std:
             }
             engine::log("LevelMap: %s object %d skipped: its outline needs four distinct corners Box2D can build "
                         "(has %s)",
-                        group->getGroupName().c_str(), ReadIntProperty(object, "id"), why.c_str());
+                        group->getGroupName().c_str(), object.id, why.c_str());
             continue;
         }
         out.push_back(info);
@@ -200,29 +201,32 @@ void LevelMap::load(const engine::TMXTiledMap* map, float x0, int worldID) {
     const engine::TMXObjectGroup* pointGroup = map->getObjectGroup("Point");
     hasPointGroup = pointGroup != nullptr;
     if (const engine::TMXObjectGroup* points = pointGroup) {
-        const ValueMap begin = points->getObject("BeginPoint");
-        const ValueMap end = points->getObject("EndPoint");
-        hasBeginPoint = !begin.empty();
-        hasEndPoint = !end.empty();
-        beginPoint = Vec2(static_cast<float>(ReadIntProperty(begin, "x")) + x0,
-                          static_cast<float>(ReadIntProperty(begin, "y")));
-        endPoint = Vec2(static_cast<float>(ReadIntProperty(end, "x")) + x0,
-                        static_cast<float>(ReadIntProperty(end, "y")));
+        const TMXObjectInfo* begin = points->findObjectInfo("BeginPoint");
+        const TMXObjectInfo* end = points->findObjectInfo("EndPoint");
+        hasBeginPoint = begin != nullptr;
+        hasEndPoint = end != nullptr;
+        // Both are read as whole pixels; an absent one reads (0, 0).
+        auto at = [x0](const TMXObjectInfo* point) {
+            return point ? Vec2(static_cast<float>(wholeNumber(point->x)) + x0, static_cast<float>(wholeNumber(point->y)))
+                         : Vec2(x0, 0.0f);
+        };
+        beginPoint = at(begin);
+        endPoint = at(end);
     }
     if (!hasBeginPoint || !hasEndPoint) engine::log("LevelMap: the map lacks a BeginPoint or an EndPoint");
 
     if (const engine::TMXObjectGroup* group = map->getObjectGroup("EnemyPoint")) {
-        for (const Value& entry : group->getObjects()) enemies.push_back(ReadEnemy(entry.asValueMap(), x0));
+        for (const TMXObjectInfo& object : group->getObjectInfos()) enemies.push_back(ReadEnemy(object, x0));
     }
     if (worldID == 0) {
         if (const engine::TMXObjectGroup* group = map->getObjectGroup("TutorialPoint")) {
-            for (const Value& entry : group->getObjects()) checkPoints.push_back(ReadCheckPoint(entry.asValueMap(), x0));
+            for (const TMXObjectInfo& object : group->getObjectInfos()) checkPoints.push_back(ReadCheckPoint(object, x0));
         }
     }
     readPlatforms(map->getObjectGroup("Platforms"), x0, platforms);
     readPlatforms(map->getObjectGroup("PlatformsCanDig"), x0, platformsCanDig);
     if (const engine::TMXObjectGroup* group = map->getObjectGroup("Obstacle")) {
-        for (const Value& entry : group->getObjects()) obstacles.push_back(ReadObstacle(entry.asValueMap(), x0));
+        for (const TMXObjectInfo& object : group->getObjectInfos()) obstacles.push_back(ReadObstacle(object, x0));
     }
     if (const engine::TMXObjectGroup* group = map->getObjectGroup("GlobalProperties")) {
         globals.properties = group->getProperties();

@@ -22,6 +22,7 @@
 
 namespace engine {
 class TMXObjectGroup;
+struct TMXObjectInfo;
 class TMXTiledMap;
 }  // namespace engine
 
@@ -145,10 +146,10 @@ public:
     // Geometry of one piece from its origin (X0 included) and outline; false
     // when the outline cannot make a physics polygon.
     static bool DerivePlatformGeometry(LevelPlatformInfo& info);
-    static LevelPlatformInfo ReadPlatform(const engine::ValueMap& object, float x0);
-    static LevelEnemyInfo ReadEnemy(const engine::ValueMap& object, float x0);
-    static LevelObstacleInfo ReadObstacle(const engine::ValueMap& object, float x0);
-    static LevelCheckPointInfo ReadCheckPoint(const engine::ValueMap& object, float x0);
+    static LevelPlatformInfo ReadPlatform(const engine::TMXObjectInfo& object, float x0);
+    static LevelEnemyInfo ReadEnemy(const engine::TMXObjectInfo& object, float x0);
+    static LevelObstacleInfo ReadObstacle(const engine::TMXObjectInfo& object, float x0);
+    static LevelCheckPointInfo ReadCheckPoint(const engine::TMXObjectInfo& object, float x0);
 
     // Empty when the level can be played; otherwise why not (no map, no
     // "Point" group, no BeginPoint, no platform that could be built). A map

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/tmx/TMXTileData.h"
@@ -40,6 +43,21 @@ bool parseInteger(const char* text, long long lo, long long hi, long long& out) 
 bool parseNumber(const char* text, double& out) {
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
+    // Most map numbers are short whole numbers: read exactly as strtod would.
+    {
+        const char* digit = text + (*text == '-' || *text == '+');
+        long long whole = 0;
+        int digits = 0;
+        while (*digit >= '0' && *digit <= '9' && digits < 15) whole = whole * 10 + (*digit++ - '0'), ++digits;
+        const char* rest = digit;
+        while (isBlank(*rest)) ++rest;
+        if (digits > 0 && *rest == '\0' && !(*digit >= '0' && *digit <= '9')) {
+            const double value = *text == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+            if (std::fabs(value) > TMXLimits::kMaxCoordinate) return false;
+            out = value;
+            return true;
+        }
+    }
     char* end = nullptr;
     double value = std::strtod(text, &end);
     if (end == text) return false;
@@ -138,24 +156,32 @@ private:
     // An attribute that must be an integer in [lo, hi]; `fallback` when absent.
     bool intAttribute(pugi::xml_node node, const char* name, long long lo, long long hi, long long fallback,
                       long long& out) {
-        pugi::xml_attribute attribute = node.attribute(name);
+        return intValue(node, node.attribute(name), lo, hi, fallback, out);
+    }
+
+    bool intValue(pugi::xml_node node, pugi::xml_attribute attribute, long long lo, long long hi, long long fallback,
+                  long long& out) {
         if (!attribute) {
             out = fallback;
             return true;
         }
         if (parseInteger(attribute.value(), lo, hi, out)) return true;
-        problem("<%s> attribute %s=\"%.40s\" is not a whole number in %lld..%lld", node.name(), name,
+        problem("<%s> attribute %s=\"%.40s\" is not a whole number in %lld..%lld", node.name(), attribute.name(),
                 attribute.value(), lo, hi);
         return false;
     }
 
     // A number attribute; a bad one is logged and reads as `fallback`.
     double numberAttribute(pugi::xml_node node, const char* name, double fallback = 0.0) {
-        pugi::xml_attribute attribute = node.attribute(name);
+        return numberValue(node, node.attribute(name), fallback);
+    }
+
+    double numberValue(pugi::xml_node node, pugi::xml_attribute attribute, double fallback = 0.0) {
         if (!attribute) return fallback;
         double value = 0.0;
         if (parseNumber(attribute.value(), value)) return value;
-        problem("<%s> attribute %s=\"%.40s\" is not a usable number", node.name(), name, attribute.value());
+        problem("<%s> attribute %s=\"%.40s\" is not a usable number", node.name(), attribute.name(),
+                attribute.value());
         return fallback;
     }
 
@@ -221,9 +247,60 @@ private:
 
     // ---- properties
 
-    void readProperties(pugi::xml_node owner, ValueMap& out, int depth) {
-        for (pugi::xml_node property : owner.child("properties").children("property")) {
-            pugi::xml_attribute name = property.attribute("name");
+    // Properties go into a dictionary (maps, layers, tilesets, groups, class
+    // members) or into an object's short list; a name written again keeps
+    // its first place and takes the later value in both.
+    using PropertyList = std::vector<std::pair<std::string, Value>>;
+
+    static void put(ValueMap& out, const char* name, Value value) {
+        out.insert_or_assign(std::string(name), std::move(value));
+    }
+
+    // An object has a handful of properties: a scan finds a repeated name
+    // quicker than a hash. A hostile object with thousands gets an index.
+    struct ListWriter {
+        PropertyList& list;
+        std::unordered_map<std::string, size_t> index;
+
+        void put(const char* name, Value value) {
+            constexpr size_t kScanned = 16;
+            if (list.size() < kScanned) {
+                for (auto& [key, old] : list) {
+                    if (key == name) {
+                        old = std::move(value);
+                        return;
+                    }
+                }
+            } else {
+                if (index.empty()) {
+                    for (size_t i = 0; i < list.size(); ++i) index.emplace(list[i].first, i);
+                }
+                auto [it, added] = index.try_emplace(name, list.size());
+                if (!added) {
+                    list[it->second].second = std::move(value);
+                    return;
+                }
+            }
+            list.emplace_back(std::string(name), std::move(value));
+        }
+    };
+
+    template <typename Out>
+    void readProperties(pugi::xml_node owner, Out& out, int depth) {
+        readPropertyList(owner.child("properties"), out, depth);
+    }
+
+    template <typename Out>
+    void readPropertyList(pugi::xml_node properties, Out& out, int depth) {
+        for (pugi::xml_node property : properties.children("property")) {
+            // One pass over the attributes; the first of a name counts.
+            pugi::xml_attribute name, type, value;
+            for (pugi::xml_attribute attribute : property.attributes()) {
+                const char* key = attribute.name();
+                if (!name && std::strcmp(key, "name") == 0) name = attribute;
+                else if (!type && std::strcmp(key, "type") == 0) type = attribute;
+                else if (!value && std::strcmp(key, "value") == 0) value = attribute;
+            }
             if (!name || name.value()[0] == '\0') {
                 problem("a property without a name skipped");
                 continue;
@@ -233,16 +310,17 @@ private:
                 return;
             }
             ++_properties;
-            Value value = readPropertyValue(property, name.value(), depth);
-            out.insert_or_assign(std::string(name.value()), std::move(value));
+            put(out, name.value(), readPropertyValue(property, name.value(), type, value, depth));
         }
     }
 
+    static void put(ListWriter& out, const char* name, Value value) { out.put(name, std::move(value)); }
+
     // Texts are compared in place: a map has thousands of properties, and a
     // copy of each type and value text would cost more than reading them.
-    Value readPropertyValue(pugi::xml_node property, const char* name, int depth) {
-        const char* type = property.attribute("type").as_string("string");
-        pugi::xml_attribute valueAttribute = property.attribute("value");
+    Value readPropertyValue(pugi::xml_node property, const char* name, pugi::xml_attribute typeAttribute,
+                            pugi::xml_attribute valueAttribute, int depth) {
+        const char* type = typeAttribute.as_string("string");
         // Multi-line strings are written as the element's text instead of an attribute.
         const char* text = valueAttribute ? valueAttribute.value() : property.child_value();
         const bool empty = text[0] == '\0';
@@ -517,8 +595,9 @@ private:
                                       -static_cast<float>(numberAttribute(node, "offsety"))));
         readProperties(node, group->getProperties(), 0);
         auto objects = node.children("object");
-        group->getObjects().reserve(std::min(static_cast<size_t>(std::distance(objects.begin(), objects.end())),
-                                             TMXLimits::kMaxObjects - _objects));
+        std::vector<TMXObjectInfo>& list = group->getObjectInfos();
+        list.reserve(std::min(static_cast<size_t>(std::distance(objects.begin(), objects.end())),
+                              TMXLimits::kMaxObjects - _objects));
         for (pugi::xml_node object : objects) {
             if (_objects == TMXLimits::kMaxObjects) {
                 problem("more than %zu objects, the rest of group \"%.40s\" skipped", TMXLimits::kMaxObjects,
@@ -526,79 +605,151 @@ private:
                 break;
             }
             ++_objects;
-            group->getObjects().push_back(Value(readObject(object, group->getGroupName())));
+            list.emplace_back();
+            readObject(object, group->getGroupName(), list.back());
         }
         _map._objectGroups.pushBack(group);
     }
 
-    ValueMap readObject(pugi::xml_node node, const std::string& groupName) {
-        ValueMap fields;
-        readProperties(node, fields, 0);
-        auto set = [&](const char* key, Value value) {
-            auto [it, added] = fields.try_emplace(std::string(key), std::move(value));
-            if (added) return;
-            problem("group %.40s: object property \"%s\" ignored, the name is the object's own field",
-                    groupName.c_str(), key);
-            // try_emplace leaves the value alone when the key is taken.
-            it->second = std::move(value);
+    // The names an object's own fields take.
+    static bool isFieldName(const std::string& key) {
+        switch (key.size()) {
+            case 1: return key[0] == 'x' || key[0] == 'y';
+            case 2: return key == "id";
+            case 3: return key == "gid";
+            case 4: return key == "name" || key == "type";
+            case 5: return key == "width";
+            case 6: return key == "height" || key == "points";
+            case 8: return key == "rotation";
+            case 14: return key == "polylinePoints";
+            default: return false;
+        }
+    }
+
+    void readObject(pugi::xml_node node, const std::string& groupName, TMXObjectInfo& object) {
+        // One pass over the attributes and one over the children; the first
+        // of a name counts, as in a lookup by name.
+        pugi::xml_attribute idAttr, nameAttr, typeAttr, classAttr, templateAttr, xAttr, yAttr, widthAttr, heightAttr,
+            rotationAttr, gid;
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            const char* key = attribute.name();
+            auto take = [&](pugi::xml_attribute& slot, const char* name) {
+                if (slot || std::strcmp(key, name) != 0) return false;
+                slot = attribute;
+                return true;
+            };
+            take(idAttr, "id") || take(nameAttr, "name") || take(typeAttr, "type") || take(classAttr, "class") ||
+                take(templateAttr, "template") || take(xAttr, "x") || take(yAttr, "y") || take(widthAttr, "width") ||
+                take(heightAttr, "height") || take(rotationAttr, "rotation") || take(gid, "gid");
+        }
+        pugi::xml_node properties, point, polygon, polyline;
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            const char* key = child.name();
+            if (!properties && std::strcmp(key, "properties") == 0) properties = child;
+            else if (!point && std::strcmp(key, "point") == 0) point = child;
+            else if (!polygon && std::strcmp(key, "polygon") == 0) polygon = child;
+            else if (!polyline && std::strcmp(key, "polyline") == 0) polyline = child;
+        }
+
+        {
+            auto written = properties.children("property");
+            object.properties.reserve(std::min(static_cast<size_t>(std::distance(written.begin(), written.end())),
+                                               TMXLimits::kMaxProperties - _properties));
+            ListWriter writer{object.properties, {}};
+            readPropertyList(properties, writer, 0);
+        }
+        // A field takes the place of a custom property of its name.
+        bool named = false;
+        for (const auto& property : object.properties) named = named || isFieldName(property.first);
+        auto claim = [&](const char* key, bool logged = true) {
+            if (!named) return;
+            for (auto it = object.properties.begin(); it != object.properties.end(); ++it) {
+                if (it->first != key) continue;
+                if (logged) {
+                    problem("group %.40s: object property \"%s\" ignored, the name is the object's own field",
+                            groupName.c_str(), key);
+                }
+                object.properties.erase(it);
+                return;
+            }
         };
 
         long long id = 0;
-        intAttribute(node, "id", 0, INT32_MAX, 0, id);
-        set("id", Value(static_cast<int>(id)));
-        set("name", Value(node.attribute("name").as_string()));
+        intValue(node, idAttr, 0, INT32_MAX, 0, id);
+        object.id = static_cast<int>(id);
+        claim("id");
+        object.name = nameAttr.as_string();
+        claim("name");
         // Tiled 1.9 renamed the object's "type" to "class".
-        pugi::xml_attribute type = node.attribute("type");
-        set("type", Value(type ? type.value() : node.attribute("class").as_string()));
-        if (node.attribute("template")) {
+        object.type = typeAttr ? typeAttr.value() : classAttr.as_string();
+        claim("type");
+        if (templateAttr) {
             problem("group %.40s: object templates are not supported, object %lld read without one",
                     groupName.c_str(), id);
         }
 
-        double x = numberAttribute(node, "x");
-        double y = numberAttribute(node, "y");
-        double width = numberAttribute(node, "width");
-        double height = numberAttribute(node, "height");
+        double x = numberValue(node, xAttr);
+        double y = numberValue(node, yAttr);
+        double width = numberValue(node, widthAttr);
+        double height = numberValue(node, heightAttr);
         // File y is the top edge of a rectangle, but the object's own position
         // for points and shapes, and the bottom edge of a tile object.
-        bool anchoredAtPosition = node.attribute("gid") || node.child("point") || node.child("polygon") ||
-                                  node.child("polyline");
+        bool anchoredAtPosition = gid || point || polygon || polyline;
         double bottomUpY = _mapPixelHeight - y - (anchoredAtPosition ? 0.0 : height);
-        set("x", Value(static_cast<float>(x)));
-        set("y", Value(static_cast<float>(bottomUpY)));
-        set("width", Value(static_cast<float>(width)));
-        set("height", Value(static_cast<float>(height)));
-        if (node.attribute("rotation")) set("rotation", Value(static_cast<float>(numberAttribute(node, "rotation"))));
-        if (pugi::xml_attribute gid = node.attribute("gid")) {
+        object.x = static_cast<float>(x);
+        claim("x");
+        object.y = static_cast<float>(bottomUpY);
+        claim("y");
+        object.width = static_cast<float>(width);
+        claim("width");
+        object.height = static_cast<float>(height);
+        claim("height");
+        if (rotationAttr) {
+            object.hasRotation = true;
+            object.rotation = static_cast<float>(numberValue(node, rotationAttr));
+            claim("rotation");
+        }
+        if (gid) {
             long long value = 0;
             if (parseInteger(gid.value(), 0, UINT32_MAX, value)) {
-                // Kept as the bit pattern: flip flags make large gids negative as ints.
-                set("gid", Value(static_cast<int>(static_cast<uint32_t>(value))));
+                object.hasGid = true;
+                object.gid = static_cast<uint32_t>(value);
+                claim("gid");
             } else {
                 problem("group %.40s: object %lld has a bad gid", groupName.c_str(), id);
             }
         }
-        if (pugi::xml_node polygon = node.child("polygon")) {
-            readPoints(polygon, "points", fields, groupName, id);
-        } else if (pugi::xml_node polyline = node.child("polyline")) {
-            readPoints(polyline, "polylinePoints", fields, groupName, id);
+        if (polygon) {
+            if (readPoints(polygon, object.points, groupName, id)) {
+                object.shape = TMXObjectInfo::Shape::POLYGON;
+                claim("points", false);
+            }
+        } else if (polyline) {
+            if (readPoints(polyline, object.points, groupName, id)) {
+                object.shape = TMXObjectInfo::Shape::POLYLINE;
+                claim("polylinePoints", false);
+            }
         }
-        return fields;
     }
 
-    void readPoints(pugi::xml_node shape, const char* key, ValueMap& fields, const std::string& groupName,
-                    long long id) {
-        ValueVector points;
+    // False (and no points) when the outline is skipped.
+    bool readPoints(pugi::xml_node shape, std::vector<Vec2>& points, const std::string& groupName, long long id) {
         points.reserve(4);  // the usual outline: a quadrilateral
         const char* text = shape.attribute("points").as_string();
         const char* cursor = text;
+        auto skip = [&points] {
+            points.clear();
+            points.shrink_to_fit();
+            return false;
+        };
         while (true) {
             while (isBlank(*cursor)) ++cursor;
             if (*cursor == '\0') break;
             if (points.size() == TMXLimits::kMaxPoints) {
                 problem("group %.40s: object %lld has more than %zu points, its outline skipped", groupName.c_str(),
                         id, TMXLimits::kMaxPoints);
-                return;
+                return skip();
             }
             const char* end = cursor;
             while (*end != '\0' && !isBlank(*end)) ++end;
@@ -607,21 +758,18 @@ private:
             if (comma == end || !parseNumberIn(cursor, comma, px) || !parseNumberIn(comma + 1, end, py)) {
                 problem("group %.40s: object %lld has a bad point \"%.40s\", its outline skipped", groupName.c_str(),
                         id, std::string(cursor, end).c_str());
-                return;
+                return skip();
             }
-            ValueMap point;
-            point.emplace("x", Value(static_cast<float>(px)));
-            point.emplace("y", Value(static_cast<float>(py)));
-            points.emplace_back(std::move(point));
+            points.emplace_back(static_cast<float>(px), static_cast<float>(py));
             cursor = end;
         }
         if (_points + points.size() > TMXLimits::kMaxTotalPoints) {
             problem("group %.40s: object %lld would pass %zu points in all, its outline skipped", groupName.c_str(), id,
                     TMXLimits::kMaxTotalPoints);
-            return;
+            return skip();
         }
         _points += points.size();
-        fields[key] = Value(std::move(points));
+        return true;
     }
 
     TMXMapInfo& _map;

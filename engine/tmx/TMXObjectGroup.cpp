@@ -13,13 +13,25 @@ const Value& TMXObjectGroup::getProperty(const std::string& name) const {
     return it == _properties.end() ? Value::Null : it->second;
 }
 
-ValueMap TMXObjectGroup::getObject(const std::string& objectName) const {
-    for (const Value& object : _objects) {
-        const ValueMap& fields = object.asValueMap();
-        auto it = fields.find("name");
-        if (it != fields.end() && it->second.asString() == objectName) return fields;
+const TMXObjectInfo* TMXObjectGroup::findObjectInfo(const std::string& objectName) const {
+    for (const TMXObjectInfo& object : _objects) {
+        if (object.name == objectName) return &object;
     }
-    return {};
+    return nullptr;
+}
+
+ValueMap TMXObjectGroup::getObject(const std::string& objectName) const {
+    const TMXObjectInfo* object = findObjectInfo(objectName);
+    return object ? object->toValueMap() : ValueMap();
+}
+
+const ValueVector& TMXObjectGroup::getObjects() const {
+    if (!_hasObjectValues) {
+        _objectValues.reserve(_objects.size());
+        for (const TMXObjectInfo& object : _objects) _objectValues.emplace_back(object.toValueMap());
+        _hasObjectValues = true;
+    }
+    return _objectValues;
 }
 
 }  // namespace engine

@@ -1,25 +1,22 @@
 // One object group of a TMX map: its name, its own properties and its objects
 // in file order.
 //
-// Each object is a ValueMap of its custom properties plus the fields the
-// loader fills in: "id" (int), "name", "type" (the Tiled type or class),
-// "x", "y", "width", "height" (floats, pixels), and for shaped objects
-// "points" (polygon) or "polylinePoints" (polyline): a ValueVector of
-// ValueMaps {"x", "y"} relative to the object, y growing downward as stored
-// in the file. "x"/"y" are bottom-up: y = map pixel height - file y - height,
-// with the height taken as 0 for point, polygon, polyline and tile objects.
-// Tile objects also carry "gid"; rotated objects "rotation" (degrees clockwise).
-// A custom property never overrides one of these fields.
+// Each object is a TMXObjectInfo (its fields, outline and custom properties;
+// see there). getObjects() gives the same objects in dictionary form, each a
+// ValueMap of its custom properties plus its fields, the outline a ValueVector
+// of ValueMaps {"x", "y"}; that form is built on first ask and kept.
 //
 // Groups are built by the map loader; callers read them and must not expect
 // changes to a group to reach the map file.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
+#include "engine/tmx/TMXObjectInfo.h"
 
 namespace engine {
 
@@ -36,10 +33,15 @@ public:
     // Value::Null when the group has no such property.
     const Value& getProperty(const std::string& name) const;
 
+    const std::vector<TMXObjectInfo>& getObjectInfos() const { return _objects; }
+    std::vector<TMXObjectInfo>& getObjectInfos() { return _objects; }
+    // The first object with this name in file order, null when none.
+    const TMXObjectInfo* findObjectInfo(const std::string& objectName) const;
+
     // The first object with this name in file order; an empty map when none.
     ValueMap getObject(const std::string& objectName) const;
-    const ValueVector& getObjects() const { return _objects; }
-    ValueVector& getObjects() { return _objects; }
+    // Every object in dictionary form, in file order.
+    const ValueVector& getObjects() const;
 
     // The group's drawing offset in pixels, y up (a file offset of 10 pixels
     // down reads -10). Object positions do not include it.
@@ -51,7 +53,9 @@ private:
 
     std::string _groupName;
     ValueMap _properties;
-    ValueVector _objects;
+    std::vector<TMXObjectInfo> _objects;
+    mutable ValueVector _objectValues;  // the dictionary form, once asked for
+    mutable bool _hasObjectValues = false;
     Vec2 _positionOffset;
 };
 

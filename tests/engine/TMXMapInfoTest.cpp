@@ -518,6 +518,88 @@ TEST(TMXObjects, BadPointListsDropTheOutlineButKeepTheObject) {
     }
 }
 
+namespace {
+
+// The object as the loader keeps it, without the dictionary form.
+const TMXObjectInfo* infoNamed(const TMXMapInfo& map, const std::string& name) {
+    return map.getObjectGroups().empty() ? nullptr : map.getObjectGroups().at(0)->findObjectInfo(name);
+}
+
+std::string objectMap(const std::string& objects) {
+    return "<map width=\"1\" height=\"4\" tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"G\">" + objects +
+           "</objectgroup></map>";
+}
+
+}  // namespace
+
+TEST(TMXObjectInfo, PropertiesKeepFileOrderAndARepeatedNameTakesItsLastValue) {
+    // Past a handful of properties the repeated names are found another way:
+    // both ways must agree.
+    for (int extra : {0, 30}) {
+        SCOPED_TRACE(extra);
+        std::string properties = "<property name=\"A\" value=\"1\"/><property name=\"B\" type=\"int\" value=\"2\"/>";
+        for (int i = 0; i < extra; ++i) properties += "<property name=\"P" + std::to_string(i) + "\" value=\"x\"/>";
+        properties += "<property name=\"A\" value=\"3\"/>";
+        if (extra) properties += "<property name=\"P7\" value=\"last\"/><property name=\"P29\" value=\"end\"/>";
+        TMXMapInfo map = parse(objectMap("<object id=\"1\" name=\"O\"><properties>" + properties +
+                                         "</properties></object>"));
+        const TMXObjectInfo* object = infoNamed(map, "O");
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->properties.size(), static_cast<size_t>(2 + extra));
+        EXPECT_EQ(object->properties[0].first, "A");
+        EXPECT_EQ(object->properties[0].second, Value("3"));
+        EXPECT_EQ(object->properties[1].first, "B");
+        ASSERT_NE(object->findProperty("B"), nullptr);
+        EXPECT_EQ(*object->findProperty("B"), Value(2));
+        EXPECT_EQ(object->findProperty("a"), nullptr);  // names are case-sensitive
+        if (extra) {
+            EXPECT_EQ(*object->findProperty("P7"), Value("last"));
+            EXPECT_EQ(*object->findProperty("P29"), Value("end"));
+            EXPECT_EQ(object->properties.back().first, "P29");
+        }
+    }
+    EXPECT_EQ(infoNamed(parse(objectMap("<object name=\"O\"/>")), "Missing"), nullptr);
+}
+
+TEST(TMXObjectInfo, AFieldTakesThePlaceOfTheCustomPropertyOfItsName) {
+    TMXMapInfo map = parse(objectMap(
+        "<object id=\"4\" name=\"Good\" x=\"2\" y=\"8\"><properties><property name=\"x\" value=\"99\"/>"
+        "<property name=\"points\" value=\"mine\"/><property name=\"gid\" value=\"7\"/></properties>"
+        "<polygon points=\"0,0 0,-4 6,-4\"/></object>"
+        "<object id=\"5\" name=\"Broken\"><properties><property name=\"points\" value=\"mine\"/></properties>"
+        "<polygon points=\"0,0 oops\"/></object>"
+        "<object id=\"6\" name=\"Line\"><polyline points=\"0,0 3,1\"/></object>"));
+    const TMXObjectInfo* good = infoNamed(map, "Good");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->x, 2.0f);
+    EXPECT_EQ(good->y, 24.0f);  // 32 pixels high, anchored at its position
+    EXPECT_EQ(good->shape, TMXObjectInfo::Shape::POLYGON);
+    EXPECT_EQ(good->points, (std::vector<Vec2>{{0, 0}, {0, -4}, {6, -4}}));
+    EXPECT_EQ(good->findProperty("x"), nullptr);
+    EXPECT_EQ(good->findProperty("points"), nullptr);
+    // Without a gid attribute "gid" is no field: the custom property stays.
+    EXPECT_EQ(good->getField("gid"), Value("7"));
+    EXPECT_EQ(good->getField("x"), Value(2.0f));
+    EXPECT_EQ(good->getField("points").asValueVector().size(), 3u);
+    EXPECT_TRUE(good->getField("polylinePoints").isNull());
+
+    // An outline that could not be read leaves no points, and the custom
+    // property of that name is what the object answers.
+    const TMXObjectInfo* broken = infoNamed(map, "Broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->shape, TMXObjectInfo::Shape::NONE);
+    EXPECT_TRUE(broken->points.empty());
+    EXPECT_EQ(broken->getField("points"), Value("mine"));
+
+    const TMXObjectInfo* line = infoNamed(map, "Line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->shape, TMXObjectInfo::Shape::POLYLINE);
+    EXPECT_TRUE(line->getField("points").isNull());
+    EXPECT_EQ(line->getField("polylinePoints").asValueVector().size(), 2u);
+    EXPECT_EQ(line->getField("id"), Value(6));
+    EXPECT_TRUE(line->getField("rotation").isNull());
+}
+
 TEST(TMXObjects, AbsurdOrMissingNumbersReadAsZeroWithALogLine) {
     std::string xml = "<map width=\"1\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"G\">"
                       "<object name=\"A\" x=\"1e40\" y=\"inf\" width=\"wide\"/>"

@@ -114,6 +114,20 @@ TEST_F(Claw, AHookedClawReelsTenLinksInTwoReelsAndHaulsHimOntoTheLedge) {
     EXPECT_FALSE(hero()->isDead);
 }
 
+TEST_F(Claw, AProbeBeyondTheScreensWidthStillHooksAFaceInsideAWideLevel) {
+    // The level reaches 1024 pixels past the base area; on this 4:3 screen
+    // the face stands beyond the screen's width, yet inside the level.
+    ASSERT_TRUE(play("claw-ledge-wide.tmx"));
+    ASSERT_TRUE(walkTo(2450));
+    trigger(&HelloWorld::ClawAction);
+    ASSERT_TRUE(stepUntil([this] { return phase() == Phase::WindUp; }, kFramesPerSecond));
+    EXPECT_LE(scene_->m_clawDistance, 300) << "the probe hooked the ledge's face, not a miss";
+    ASSERT_TRUE(untilClawEnds());
+    stepSeconds(1);
+    EXPECT_NEAR(heroY(), 330 + 32, 3) << "on the ledge";
+    EXPECT_GT(heroX(), 2560);
+}
+
 TEST_F(Claw, AMissedProbeThrowsAFullChainAndPullsItBack) {
     ASSERT_TRUE(play("walk.tmx"));
     ASSERT_TRUE(walkTo(400));

@@ -23,8 +23,6 @@ namespace levelcheck {
 namespace {
 
 using engine::Value;
-using engine::ValueMap;
-using engine::ValueVector;
 
 // ---- what the game reads
 
@@ -328,18 +326,21 @@ private:
 
 // ---- the map as the game reads it
 
-const Value& field(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? Value::Null : it->second;
+Value field(const engine::TMXObjectInfo& object, const char* key) { return object.getField(key); }
+
+// A polygon's corners; none for any other object.
+const std::vector<engine::Vec2>& outlineOf(const engine::TMXObjectInfo& object) {
+    static const std::vector<engine::Vec2> kNone;
+    return object.shape == engine::TMXObjectInfo::Shape::POLYGON ? object.points : kNone;
 }
 
-std::string labelOf(const ValueMap& object) {
+std::string labelOf(const engine::TMXObjectInfo& object) {
     std::string name = field(object, "name").asString();
     return name.empty() ? "#" + std::to_string(field(object, "id").asInt()) : name;
 }
 
 // Tiled's own object class (or type) is easily taken for the "Type" property.
-std::string classHint(const ValueMap& object) {
+std::string classHint(const engine::TMXObjectInfo& object) {
     const std::string tiledClass = field(object, "type").asString();
     return tiledClass.empty() ? "" : " (the Tiled class " + quoted(tiledClass) + " is not read)";
 }
@@ -443,8 +444,7 @@ private:
         std::map<std::string, engine::Vec2> found;
         for (const char* name : {"BeginPoint", "EndPoint"}) {
             int count = 0;
-            for (const Value& value : points->getObjects()) {
-                const ValueMap& object = value.asValueMap();
+            for (const engine::TMXObjectInfo& object : points->getObjectInfos()) {
                 if (field(object, "name").asString() != name) continue;
                 if (++count > 1) {
                     _report.warning("Point", name, "a second object of this name is ignored by the game");
@@ -510,9 +510,8 @@ private:
         bool pinnable = false;  // a fixed piece precedes: falling pieces after it get pinned
         for (const engine::TMXObjectGroup* g : {fixed, diggable}) {
             if (!g) continue;
-            for (const Value& value : g->getObjects()) {
+            for (const engine::TMXObjectInfo& object : g->getObjectInfos()) {
                 ++pieces;
-                const ValueMap& object = value.asValueMap();
                 checkPlatform(g->getGroupName(), object);
                 const bool falling = field(object, "CanMove").asBool();
                 if (!falling) pinnable = true;
@@ -530,7 +529,7 @@ private:
         if (pieces == 0) _report.warning("Platforms", "", "the level has no terrain piece");
     }
 
-    void checkPlatform(const std::string& groupName, const ValueMap& object) {
+    void checkPlatform(const std::string& groupName, const engine::TMXObjectInfo& object) {
         const std::string label = labelOf(object);
         if (!isWholeNumber(field(object, "name").asString()))
             _report.warning(groupName, label, "the name is the piece's number; the game reads this one as " +
@@ -545,17 +544,16 @@ private:
         } else if (field(object, "Image").asInt() <= 0) {
             _report.warning(groupName, label, "a falling piece needs an \"Image\" number above 0 for its picture");
         }
-        if (checkOutline(groupName, label, field(object, "points").asValueVector())) {
-            const ValueVector& points = field(object, "points").asValueVector();
-            auto corner = [&](size_t i, const char* axis) { return field(points[i].asValueMap(), axis).asFloat(); };
-            const float x = field(object, "x").asFloat(), y = field(object, "y").asFloat();
-            _pieces.push_back({x + corner(1, "x"), x + corner(2, "x"), y - corner(1, "y"), y - corner(2, "y"),
-                               y - corner(0, "y"), falling, field(object, "CanDig").asBool()});
+        const std::vector<engine::Vec2>& points = outlineOf(object);
+        if (checkOutline(groupName, label, points)) {
+            const float x = object.x, y = object.y;
+            _pieces.push_back({x + points[1].x, x + points[2].x, y - points[1].y, y - points[2].y, y - points[0].y,
+                               falling, field(object, "CanDig").asBool()});
         }
     }
 
     // True when the outline is the four corners the game builds from.
-    bool checkOutline(const std::string& groupName, const std::string& label, const ValueVector& points) {
+    bool checkOutline(const std::string& groupName, const std::string& label, const std::vector<engine::Vec2>& points) {
         const std::string order = "the outline must be bottom-left (0,0), top-left, top-right, bottom-right";
         if (points.size() != 4) {
             _report.error(groupName, label,
@@ -563,11 +561,7 @@ private:
                               (points.empty() ? " (draw the piece as a polygon)" : ""));
             return false;
         }
-        engine::Vec2 p[4];
-        for (size_t i = 0; i < 4; ++i) {
-            const ValueMap& point = points[i].asValueMap();
-            p[i] = engine::Vec2(field(point, "x").asFloat(), field(point, "y").asFloat());
-        }
+        const engine::Vec2* p = points.data();
         auto near = [](float a, float b) { return std::fabs(a - b) <= kCornerTolerance; };
         auto at = [&](int i) { return "point " + std::to_string(i) + " (" + number(p[i].x) + "," + number(p[i].y) + ")"; };
         std::string fault;
@@ -589,8 +583,7 @@ private:
     void checkEndPointIsFree() {
         const engine::TMXObjectGroup* points = group("Point");
         if (!points) return;
-        for (const Value& value : points->getObjects()) {
-            const ValueMap& object = value.asValueMap();
+        for (const engine::TMXObjectInfo& object : points->getObjectInfos()) {
             if (field(object, "name").asString() != "EndPoint") continue;
             const float x = field(object, "x").asFloat(), y = field(object, "y").asFloat();
             for (const Piece& piece : _pieces) {
@@ -642,8 +635,7 @@ private:
     void checkEnemies() {
         const engine::TMXObjectGroup* enemies = group("EnemyPoint");
         if (!enemies) return;
-        for (const Value& value : enemies->getObjects()) {
-            const ValueMap& object = value.asValueMap();
+        for (const engine::TMXObjectInfo& object : enemies->getObjectInfos()) {
             const std::string label = labelOf(object);
             const Value& type = field(object, "Type");
             const EnemyKind* kind = findEnemyKind(type.asInt());
@@ -681,8 +673,7 @@ private:
     void checkObstacles() {
         const engine::TMXObjectGroup* obstacles = group("Obstacle");
         if (!obstacles) return;
-        for (const Value& value : obstacles->getObjects()) {
-            const ValueMap& object = value.asValueMap();
+        for (const engine::TMXObjectInfo& object : obstacles->getObjectInfos()) {
             const std::string label = labelOf(object);
             const Value& type = field(object, "Type");
             const ObstacleKind* kind = findObstacleKind(type.asInt());
@@ -716,7 +707,7 @@ private:
 
     // The door of a switch and the second gate of a teleport must be in the
     // level too: outside it the hero never meets them.
-    void checkSecondPoint(const ObstacleKind& kind, const ValueMap& object, const std::string& label) {
+    void checkSecondPoint(const ObstacleKind& kind, const engine::TMXObjectInfo& object, const std::string& label) {
         const char* keyX = kind.type == -500 ? "DoorPosX" : kind.type == -600 ? "Part2PosX" : nullptr;
         const char* keyY = kind.type == -500 ? "DoorPosY" : "Part2PosY";
         if (!keyX || field(object, keyX).isNull() || field(object, keyY).isNull()) return;
@@ -737,12 +728,11 @@ private:
         if (!steps) return;
         const World world = worldOf(_fileName);
         if (world == World::OTHER) {
-            if (!steps->getObjects().empty())
+            if (!steps->getObjectInfos().empty())
                 _report.warning("TutorialPoint", "", "only the tutorial level reads this group; it is ignored here");
             return;
         }
-        for (const Value& value : steps->getObjects()) {
-            const ValueMap& object = value.asValueMap();
+        for (const engine::TMXObjectInfo& object : steps->getObjectInfos()) {
             const int type = field(object, "Type").asInt();
             if (type != 1 && type != 2 && type != 4 && type != 5) {
                 _report.error("TutorialPoint", labelOf(object),
@@ -760,7 +750,7 @@ private:
         const engine::TMXObjectGroup* globals = group("GlobalProperties");
         if (!globals) {
             _report.warning("GlobalProperties", "", "no such group: every limit and icon count reads 0");
-        } else if (!globals->getObjects().empty()) {
+        } else if (!globals->getObjectInfos().empty()) {
             _report.warning("GlobalProperties", "", "the game reads only the group's own properties, not its objects");
         }
         long long icons = 0;
