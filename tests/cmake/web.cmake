@@ -55,8 +55,9 @@ foreach(level ${SHIPPED_LEVELS})
   endforeach()
 endforeach()
 
-# The page in Chromium: "name|script|arguments separated by commas". One
-# browser at a time: each one loads the machine's cores.
+# The page in Chromium: "name|script|arguments separated by commas". Each runs
+# alone: a browser loads the machine's cores, and its page's timing (touches,
+# frames, saves) is what these tests watch, which a loaded machine upsets.
 set(NATIVE_ARGS "$<TARGET_FILE:brambleway>,${PROJECT_BINARY_DIR}/Resources,World/World_1/level_1_1.tmx")
 set(WEB_PAGE_TESTS
   "plays_level_1_1_by_touch_and_keeps_its_saves|page-plays-level.test.js|${NATIVE_ARGS},${CMAKE_CURRENT_SOURCE_DIR}/levels/level_1_1.scenario"
@@ -70,5 +71,5 @@ foreach(page ${WEB_PAGE_TESTS})
   string(REPLACE "," ";" args "${args}")
   add_test(NAME Web.page.${name} COMMAND ${BRAMBLEWAY_NODE} ${WEB_TESTS_DIR}/${script} ${args})
   set_tests_properties(Web.page.${name} PROPERTIES
-    ENVIRONMENT "${WEB_ENV}" FIXTURES_REQUIRED web LABELS web TIMEOUT 600 RESOURCE_LOCK chromium)
+    ENVIRONMENT "${WEB_ENV}" FIXTURES_REQUIRED web LABELS web TIMEOUT 600 RUN_SERIAL TRUE)
 endforeach()
