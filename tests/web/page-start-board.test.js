@@ -36,10 +36,11 @@ async function main() {
         width, height);
       await t.waitForLine(game, (l) => typeof l === "string" && l.includes("the run ended"), "end of the run");
       // The compositor may not have shown the last frame yet: a blank
-      // picture is taken again.
+      // picture is taken again, for up to ten seconds (a fresh browser's
+      // first page on a busy machine has been seen blank for over two).
       for (let tries = 0; ; ++tries) {
         await game.page.screenshot({ path: pageShot, clip: { x: 0, y: 0, width, height } });
-        if (!t.isBlank(t.readPng(pageShot)) || tries === 20) break;
+        if (!t.isBlank(t.readPng(pageShot)) || tries === 100) break;
         console.log("blank, again");
         await new Promise((r) => setTimeout(r, 100));
       }
