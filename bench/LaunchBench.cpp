@@ -10,18 +10,16 @@
 // BRAMBLEWAY_LAUNCH_PROGRAM names another build's program to measure on the
 // same pack (an older build, for a figure before a change).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "ProcessSupport.h"
 
 namespace {
 
@@ -37,28 +35,14 @@ double runMs(const std::vector<std::string>& extra) {
     std::vector<std::string> args = {kProgram, "--headless", "--resources", kResources,
                                      "--save-dir", saves, "--frames", "1"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = -1;
-    const bool spawned = posix_spawn(&pid, kProgram.c_str(), &quiet, nullptr, argv.data(), environ) == 0;
-    if (spawned) waitpid(pid, &status, 0);
+    const bool clean = benchsupport::runQuietly(std::move(args));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&quiet);
     std::filesystem::remove_all(saves);
-    return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    return clean ? ms : -1;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchsupport::median;
 
 void BM_LevelLaunchOverBareLaunch(benchmark::State& state) {
     std::vector<double> bare, level;

@@ -14,18 +14,17 @@
 // (goal: at most 1.2), ratio_shown game / bare_shown, pictures, picture_mib
 // (their decoded RGBA size).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "ProcessSupport.h"
 
 #include "HostOptions.h"
 #include "HostRun.h"
@@ -33,7 +32,6 @@
 #include "engine/backend/headless/HeadlessRenderDevice.h"
 #include "engine/base/Director.h"
 
-extern char** environ;
 
 namespace {
 
@@ -80,27 +78,12 @@ std::map<std::string, double> picturesTheLevelDraws() {
 
 // Peak resident memory of one run in MiB; negative when it did not run cleanly.
 double peakMib(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
     rusage usage{};
-    const bool spawned = posix_spawn(&pid, args[0].c_str(), &quiet, nullptr, argv.data(), environ) == 0;
-    if (spawned) wait4(pid, &status, 0, &usage);
-    posix_spawn_file_actions_destroy(&quiet);
-    const bool clean = spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool clean = benchsupport::runQuietly(std::move(args), &usage);
     return clean ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1;  // ru_maxrss is in KiB
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchsupport::median;
 
 void BM_WindowedLevelPeakMemory(benchmark::State& state) {
     if (!std::filesystem::exists(kPack + "/" + kLevel)) {

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "ProcessSupport.h"
+
 #include "AppDelegate.h"
 #include "HostOptions.h"
 #include "HostRun.h"
@@ -117,10 +119,7 @@ double gameSplashMs() {
     return status == 0 ? ms : -1;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchsupport::median;
 
 void BM_WindowedSplashOverBareSdl(benchmark::State& state) {
     if (!std::filesystem::exists(kPack + "/" + kSplash[0].file)) {
