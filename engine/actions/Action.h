@@ -17,6 +17,11 @@
 // after the first). A zero-duration interval action completes in its first
 // step. Composite actions drive their children through update(t) only.
 //
+// An action that has ended or was stopped may be run again, on the same
+// target or another: startWithTarget sets back everything a run changed, so
+// it plays from its start exactly as a fresh clone would (ActionPool.h keeps
+// actions for that).
+//
 // Callers must not run one action object on two targets at once; clone it.
 #pragma once
 

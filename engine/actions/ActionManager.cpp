@@ -8,6 +8,13 @@
 
 namespace engine {
 
+ActionManager::ActionManager() {
+    _entries.reserve(kReservedTargets);
+    _byTarget.reserve(kReservedTargets);
+    _spare.reserve(kReservedTargets);
+    _releasedScratch.reserve(kReservedTargets);
+}
+
 ActionManager::~ActionManager() {
     // No stop() here: the targets may already be on their way out.
     std::vector<Entry*> entries;
@@ -62,6 +69,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         target->retain();
         if (_spare.empty()) {
             entry = new Entry{target, {}, paused};
+            entry->slots.reserve(kReservedSlots);
         } else {
             entry = _spare.back();
             _spare.pop_back();

@@ -29,7 +29,12 @@ class Node;
 
 class ActionManager : public Ref {
 public:
-    ActionManager() = default;
+    // Starts with room for kReservedTargets targets with actions at once,
+    // and gives each target's list room for kReservedSlots actions, so that
+    // play within those numbers allocates nothing.
+    static constexpr size_t kReservedTargets = 64;
+    static constexpr size_t kReservedSlots = 4;
+    ActionManager();
     ~ActionManager() override;
 
     // Starts `action` on `target` (startWithTarget is called here).

@@ -39,9 +39,19 @@ AutoreleasePool* AutoreleasePool::getInstance() {
 void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
 
 void AutoreleasePool::clear() {
-    std::vector<Ref*> draining;
-    draining.swap(_objects);
-    for (Ref* object : draining) object->release();
+    if (_isDraining) {
+        // A release inside a drain drained again: objects added since wait
+        // in a list of their own.
+        std::vector<Ref*> draining;
+        draining.swap(_objects);
+        for (Ref* object : draining) object->release();
+        return;
+    }
+    _isDraining = true;
+    _draining.swap(_objects);  // _objects takes the spare (empty) storage
+    for (Ref* object : _draining) object->release();
+    _draining.clear();
+    _isDraining = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -39,7 +39,9 @@ private:
 };
 
 // Holds references handed over by autorelease() and drops them when drained.
-// The director drains the pool after every frame.
+// The director drains the pool after every frame. Its lists keep their
+// storage, so that a frame autoreleasing no more objects than an earlier one
+// allocates nothing here.
 class AutoreleasePool {
 public:
     static AutoreleasePool* getInstance();
@@ -51,6 +53,8 @@ public:
 
 private:
     std::vector<Ref*> _objects;
+    std::vector<Ref*> _draining;  // the objects being released by clear()
+    bool _isDraining = false;
 };
 
 // A non-owning handle that becomes null when its object is destroyed.

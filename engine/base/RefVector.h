@@ -74,6 +74,13 @@ public:
         for (T* object : old) object->release();
     }
 
+    // Reorders the elements by `less` (a strict weak order); nothing is
+    // retained or released, nothing allocated.
+    template <class Less>
+    void sort(Less less) {
+        std::sort(_data.begin(), _data.end(), less);
+    }
+
     typename std::vector<T*>::const_iterator begin() const { return _data.begin(); }
     typename std::vector<T*>::const_iterator end() const { return _data.end(); }
 

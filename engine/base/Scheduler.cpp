@@ -9,13 +9,26 @@ namespace {
 constexpr double DUE_TOLERANCE_SECONDS = 1e-6;
 }  // namespace
 
+Scheduler::Scheduler() {
+    for (auto* list : {&_entries, &_spare, &_updates, &_perFrame, &_timers}) list->reserve(kReservedEntries);
+    for (size_t i = 0; i < kReservedEntries; ++i) {
+        auto* entry = new Entry();
+        entry->key.reserve(kReservedKeyLength);
+        _spare.push_back(entry);
+    }
+}
+
 Scheduler::~Scheduler() {
     for (Entry* entry : _entries) delete entry;
     for (Entry* entry : _spare) delete entry;
 }
 
 Scheduler::Entry* Scheduler::newEntry() {
-    if (_spare.empty()) return new Entry();
+    if (_spare.empty()) {
+        auto* entry = new Entry();
+        entry->key.reserve(kReservedKeyLength);
+        return entry;
+    }
     Entry* entry = _spare.back();
     _spare.pop_back();
     return entry;

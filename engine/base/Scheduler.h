@@ -30,6 +30,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,7 +46,12 @@ public:
     // `repeat` counts extra runs after the first; this value means "forever".
     static constexpr unsigned int REPEAT_FOREVER = UINT_MAX - 1;
 
-    Scheduler() = default;
+    // Starts with room for kReservedEntries timers and as many spare
+    // entries (each with room for a kReservedKeyLength-character key), so
+    // that play with no more timers than that at once allocates nothing.
+    static constexpr size_t kReservedEntries = 64;
+    static constexpr size_t kReservedKeyLength = 31;
+    Scheduler();
     ~Scheduler() override;
 
     // `owner` (optional) is retained while the callback runs, so that the

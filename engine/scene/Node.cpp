@@ -28,6 +28,36 @@ Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
 EventDispatcher* eventDispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
+// The children as they are at one moment, retained, for a walk over them that
+// their hooks may change (a child removing a sibling). A few children, as
+// most nodes have, fit without a heap allocation.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const RefVector<Node>& children) : _count(children.size()) {
+        if (_count > kInline) {
+            _heap.assign(children.begin(), children.end());
+            _items = _heap.data();
+        } else {
+            std::copy(children.begin(), children.end(), _items);
+        }
+        for (size_t i = 0; i < _count; ++i) _items[i]->retain();
+    }
+    ~ChildSnapshot() {
+        for (size_t i = 0; i < _count; ++i) _items[i]->release();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    Node* const* begin() const { return _items; }
+    Node* const* end() const { return _items + _count; }
+
+private:
+    static constexpr size_t kInline = 8;
+    Node* _inline[kInline];
+    std::vector<Node*> _heap;
+    Node** _items = _inline;
+    size_t _count;
+};
+
 uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
 }  // namespace
 
@@ -126,14 +156,12 @@ const RefVector<Node>& Node::getChildren() const {
 
 void Node::sortAllChildren() {
     if (_childrenSorted) return;
-    std::vector<Node*> order(_children.begin(), _children.end());
-    std::stable_sort(order.begin(), order.end(), [](const Node* a, const Node* b) {
+    // Arrival orders are unique, so the order is total and an in-place sort
+    // (which, unlike a stable one, needs no scratch buffer) is exact.
+    _children.sort([](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });
-    RefVector<Node> sorted(order.size());
-    for (Node* child : order) sorted.pushBack(child);
-    _children = sorted;
     _childrenSorted = true;
 }
 
@@ -172,7 +200,7 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // A child's exit hook may remove siblings; walk a retained copy.
-    RefVector<Node> snapshot = _children;
+    ChildSnapshot snapshot(_children);
     for (Node* child : snapshot) {
         if (child->_parent == this) detachChild(child, cleanup);
     }
@@ -302,28 +330,28 @@ void Node::setCascadeColorEnabled(bool enabled) {
 void Node::onEnter() {
     _running = true;
     applyPauseState();
-    RefVector<Node> snapshot = _children;
+    ChildSnapshot snapshot(_children);
     for (Node* child : snapshot) {
         if (child->_parent == this && !child->_running) child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
-    RefVector<Node> snapshot = _children;
+    ChildSnapshot snapshot(_children);
     for (Node* child : snapshot) {
         if (child->_parent == this) child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
-    RefVector<Node> snapshot = _children;
+    ChildSnapshot snapshot(_children);
     for (Node* child : snapshot) {
         if (child->_parent == this) child->onExitTransitionDidStart();
     }
 }
 
 void Node::onExit() {
-    RefVector<Node> snapshot = _children;
+    ChildSnapshot snapshot(_children);
     for (Node* child : snapshot) {
         if (child->_parent == this && child->_running) child->onExit();
     }
@@ -334,7 +362,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    RefVector<Node> snapshot = _children;
+    ChildSnapshot snapshot(_children);
     for (Node* child : snapshot) child->cleanup();
 }
 

@@ -2,6 +2,7 @@
 // while the tree is being walked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,48 @@ TEST_F(NodeTest, RemovingAllChildrenCopesWithAChildRemovingAnotherOnExit) {
     // b leaves once, from a's hook; c leaves normally.
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "exit b"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "exit c"), 1);
+}
+
+TEST_F(NodeTest, ANodeWithManyChildrenCopesWithAChildRemovingOthersOnExit) {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    std::vector<Probe*> children;
+    for (int i = 0; i < 12; ++i) {
+        children.push_back(Probe::create(&journal, "c" + std::to_string(i)));
+        parent->addChild(children.back());
+    }
+    // The first to leave takes a near and a far sibling with it.
+    children[0]->onExitHook = [&](Probe*) {
+        parent->removeChild(children[1]);
+        parent->removeChild(children[10]);
+    };
+    journal.clear();
+    parent->removeFromParent();
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "exit c" + std::to_string(i)), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "cleanup c" + std::to_string(i)), 1);
+    }
+    EXPECT_EQ(parent->getChildrenCount(), 10u);
+}
+
+TEST_F(NodeTest, ManyChildrenOfFewZOrdersKeepTheirArrivalOrderWithinEach) {
+    RefPtr<Node> root(Node::create());
+    std::vector<Node*> added;
+    for (int i = 0; i < 40; ++i) {
+        Node* child = Node::create();
+        root->addChild(child, (i * 7) % 3 - 1);  // z -1, 0 and 1, interleaved
+        added.push_back(child);
+    }
+    std::vector<Node*> expected;
+    for (int z = -1; z <= 1; ++z) {
+        for (Node* child : added) {
+            if (child->getLocalZOrder() == z) expected.push_back(child);
+        }
+    }
+    EXPECT_EQ(std::vector<Node*>(root->getChildren().begin(), root->getChildren().end()), expected);
 }
 
 TEST_F(NodeTest, ANodeMayRemoveItselfFromItsOwnEnterHook) {

@@ -1,6 +1,7 @@
 // Reference counting: the pool, weak handles, retaining holders and arrays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,25 @@ TEST_F(RefTest, ObjectsAutoreleasedWhileThePoolDrainsWaitForTheNextDrain) {
     EXPECT_EQ(AutoreleasePool::getInstance()->size(), 1u);
     AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(journal.back(), "destroyed late");
+}
+
+TEST_F(RefTest, ADrainStartedFromADestructorReleasesEachObjectOnce) {
+    auto* first = new Tracked(&journal, "first");
+    auto* second = new Tracked(&journal, "second");
+    first->onDestroy = [this] {
+        (new Tracked(&journal, "late"))->autorelease();
+        AutoreleasePool::getInstance()->clear();
+    };
+    first->autorelease();
+    second->autorelease();
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(journal, (std::vector<std::string>{"destroyed first", "destroyed late", "destroyed second"}));
+    EXPECT_EQ(AutoreleasePool::getInstance()->size(), 0u);
+    for (int frame = 0; frame < 3; ++frame) {
+        (new Tracked(&journal, "frame"))->autorelease();
+        AutoreleasePool::getInstance()->clear();
+    }
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "destroyed frame"), 3) << "the kept lists still drain";
 }
 
 TEST_F(RefTest, AWeakHandleBecomesNullWhenItsObjectDies) {
