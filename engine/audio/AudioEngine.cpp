@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -20,32 +22,66 @@ AudioEngine* AudioEngine::getInstance() { return installed(); }
 
 void AudioEngine::setInstance(AudioEngine* engine) { installed() = engine ? engine : &fallback(); }
 
-void RecordingAudioEngine::preloadEffect(const std::string& path) { _calls.push_back("preloadEffect " + path); }
+RecordingAudioEngine::RecordingAudioEngine() { _record.reserve(kReservedCalls); }
+
+void RecordingAudioEngine::record(Kind kind, const std::string& path, bool loop) {
+    size_t row = 0;
+    while (row < _paths.size() && _paths[row] != path) ++row;
+    if (row == _paths.size()) _paths.push_back(path);
+    _record.push_back(Call{kind, loop, static_cast<unsigned int>(row)});
+}
+
+const std::vector<std::string>& RecordingAudioEngine::calls() const {
+    // The words of each kind, in the order of Kind; those with a path are
+    // followed by a space and the path.
+    static const struct {
+        const char* words;
+        bool hasPath;
+    } kLines[] = {
+        {"preloadEffect", true},        {"playEffect", true},           {"preloadBackgroundMusic", true},
+        {"playBackgroundMusic", true},  {"stopBackgroundMusic", false}, {"pauseBackgroundMusic", false},
+        {"resumeBackgroundMusic", false},
+    };
+    for (size_t i = _lines.size(); i < _record.size(); ++i) {
+        const Call& call = _record[i];
+        const auto& kind = kLines[static_cast<size_t>(call.kind)];
+        std::string line = kind.words;
+        if (kind.hasPath) line += " " + _paths[call.path];
+        if (call.loop) line += " loop";
+        _lines.push_back(std::move(line));
+    }
+    return _lines;
+}
+
+void RecordingAudioEngine::clearCalls() {
+    _record.clear();
+    _lines.clear();
+}
+
+void RecordingAudioEngine::preloadEffect(const std::string& path) { record(Kind::PreloadEffect, path); }
 
 unsigned int RecordingAudioEngine::playEffect(const std::string& path, bool loop, float, float, float) {
-    _calls.push_back("playEffect " + path + (loop ? " loop" : ""));
+    record(Kind::PlayEffect, path, loop);
     return _nextEffectId++;
 }
 
-void RecordingAudioEngine::preloadBackgroundMusic(const std::string& path) {
-    _calls.push_back("preloadBackgroundMusic " + path);
-}
+void RecordingAudioEngine::preloadBackgroundMusic(const std::string& path) { record(Kind::PreloadMusic, path); }
 
 void RecordingAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    _calls.push_back("playBackgroundMusic " + path + (loop ? " loop" : ""));
+    record(Kind::PlayMusic, path, loop);
     _music = path;
     _playing = true;
     _paused = false;
 }
 
 void RecordingAudioEngine::stopBackgroundMusic() {
-    _calls.push_back("stopBackgroundMusic");
+    record(Kind::StopMusic);
     _playing = false;
     _paused = false;
 }
 
 void RecordingAudioEngine::pauseBackgroundMusic() {
-    _calls.push_back("pauseBackgroundMusic");
+    record(Kind::PauseMusic);
     if (_playing) {
         _playing = false;
         _paused = true;
@@ -53,7 +89,7 @@ void RecordingAudioEngine::pauseBackgroundMusic() {
 }
 
 void RecordingAudioEngine::resumeBackgroundMusic() {
-    _calls.push_back("resumeBackgroundMusic");
+    record(Kind::ResumeMusic);
     if (_paused) {
         _playing = true;
         _paused = false;

@@ -6,6 +6,7 @@
 // RecordingAudioEngine is active, which plays nothing and records every call.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,17 @@ public:
 
 // Plays nothing; records each call as one line ("playBackgroundMusic Sound/a.ogg loop")
 // and keeps the music state, so that tests can assert what the game asked for.
+//
+// Recording allocates nothing once a path has been seen (a preload sees it):
+// a call is kept as its kind and a row of a table of paths, in a list with
+// room for kReservedCalls calls before it first grows. calls() writes the
+// lines out when asked, up to that moment: ask again after more calls.
 class RecordingAudioEngine : public AudioEngine {
 public:
+    static constexpr size_t kReservedCalls = 4096;
+
+    RecordingAudioEngine();
+
     void preloadEffect(const std::string& path) override;
     unsigned int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void preloadBackgroundMusic(const std::string& path) override;
@@ -46,14 +56,33 @@ public:
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
 
-    const std::vector<std::string>& calls() const { return _calls; }
-    void clearCalls() { _calls.clear(); }
+    // Every call so far, one line each, oldest first.
+    const std::vector<std::string>& calls() const;
+    void clearCalls();
     const std::string& currentMusic() const { return _music; }
     // A test can pretend the track ended or was never started.
     void setMusicPlaying(bool playing) { _playing = playing; }
 
 private:
-    std::vector<std::string> _calls;
+    enum class Kind : unsigned char {
+        PreloadEffect,
+        PlayEffect,
+        PreloadMusic,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+    };
+    struct Call {
+        Kind kind;
+        bool loop;
+        unsigned int path;  // row in _paths
+    };
+    void record(Kind kind, const std::string& path = std::string(), bool loop = false);
+
+    std::vector<std::string> _paths;  // each path once, in the order first seen
+    std::vector<Call> _record;
+    mutable std::vector<std::string> _lines;  // calls(), written out up to _record.size()
     std::string _music;
     bool _playing = false;
     bool _paused = false;
