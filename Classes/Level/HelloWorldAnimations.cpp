@@ -7,7 +7,6 @@
 #include "AudioManager.h"
 #include "MainCharacter.h"
 #include "engine/actions/ActionComposite.h"
-#include "engine/actions/ActionInstant.h"
 
 namespace {
 
@@ -35,6 +34,11 @@ const FrameRun kClawSecond{"Second%d.png", 1, 3, 0.1f};
 const FrameRun kClawThird{"Third%d.png", 1, 3, 0.1f};
 const FrameRun kClawFinal{"Third%d.png", 4, 7, 0.08f};
 
+// Sounds, as strings made once: a sound played in play builds no string.
+const std::string kRunSound = "Sound/MC_chay.ogg";
+const std::string kJumpSound = "Sound/MC_nhay.ogg";
+const std::string kUmbrellaOpenSound = "Sound/MC_bung_du.ogg";
+
 // Every run of the hero's, built when the level is, so that changing pace in
 // play finds its animation made.
 const FrameRun* const kHeroRuns[] = {&kWalk, &kRun, &kJump, &kJumpFinish, &kClimb, &kDig, &kDrill, &kDead,
@@ -49,10 +53,24 @@ engine::ActionInterval* forever(const FrameRun& run) {
     return MainCharacter::CreateFrameAnimationForever(run.format, run.first, run.last, run.secondsPerFrame);
 }
 
+engine::Animation* frames(const FrameRun& run) {
+    return MainCharacter::FrameAnimation(run.format, run.first, run.last, run.secondsPerFrame);
+}
+
 }  // namespace
 
 void HelloWorld::PrepareHeroAnimations() {
-    for (const FrameRun* run : kHeroRuns) once(*run);
+    // Two of each: a change of pace may replace an animation in the frame it
+    // started (an icon's action, then AnimationForMC), while the first is
+    // still held until the frame ends.
+    for (int copies = 0; copies < 2; ++copies) {
+        for (const FrameRun* run : kHeroRuns) {
+            once(*run);
+            forever(*run);
+        }
+        if (m_hero) m_hero->LoopWithCall(frames(kRun), [this] { MCRunSound(); });
+    }
+    if (m_hero) m_hero->PrepareStackIcons();
 }
 
 void HelloWorld::WalkAnimation() {
@@ -61,17 +79,15 @@ void HelloWorld::WalkAnimation() {
 
 void HelloWorld::RunAnimation() {
     if (!m_hero) return;
-    engine::Animate* loop = once(kRun);
-    if (!loop) return;
     // The footsteps restart with every loop of the run.
-    m_hero->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::CallFunc::create([this] { MCRunSound(); }), loop, nullptr)));
+    if (engine::ActionInterval* loop = m_hero->LoopWithCall(frames(kRun), [this] { MCRunSound(); }))
+        m_hero->runAction(loop);
 }
 
-void HelloWorld::MCRunSound() { AudioManager::playSound("Sound/MC_chay.ogg"); }
+void HelloWorld::MCRunSound() { AudioManager::playSound(kRunSound); }
 
 void HelloWorld::JumpAnimation() {
-    AudioManager::playSound("Sound/MC_nhay.ogg");
+    AudioManager::playSound(kJumpSound);
     if (m_hero) m_hero->runAction(once(kJump));
 }
 
@@ -103,7 +119,7 @@ void HelloWorld::PrepareUmbrella() {
 }
 
 void HelloWorld::FallingWithUmbrella(float) {
-    AudioManager::playSound("Sound/MC_bung_du.ogg");
+    AudioManager::playSound(kUmbrellaOpenSound);
     if (m_hero) m_hero->runAction(once(kUmbrellaFall));
 }
 

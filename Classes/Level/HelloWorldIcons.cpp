@@ -4,6 +4,7 @@
 // handlers; their steps are the camera's.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "ActionIcon.h"
@@ -36,11 +37,12 @@ constexpr float kPlacedIconScale = 0.5f;
 constexpr float kWideTriggerInWidths = 0.5f;
 constexpr float kTriggerInWidths = 0.2f;
 constexpr float kTakeIconPauseSeconds = 0.5f;
-const char* const kTakeIconPauseKey = "ChangeFlagCanTakeActionIcon";
+// Strings made once: taking an icon in play builds none.
+const std::string kTakeIconPauseKey = "ChangeFlagCanTakeActionIcon";
 
-const char* const kDropSound = "Sound/action_icon_xuong_map.ogg";
-const char* const kTakeBackSound = "Sound/thu_lai_action_icon.ogg";
-const char* const kTriggerSound = "Sound/MC_cham_vao_icon.ogg";
+const std::string kDropSound = "Sound/action_icon_xuong_map.ogg";
+const std::string kTakeBackSound = "Sound/thu_lai_action_icon.ogg";
+const std::string kTriggerSound = "Sound/MC_cham_vao_icon.ogg";
 
 // What each icon kind makes the hero do.
 struct IconAction {

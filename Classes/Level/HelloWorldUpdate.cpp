@@ -45,12 +45,15 @@ constexpr float kHeroGravityScale = 5.0f;
 constexpr float kClimbAbovePlatform = 10.0f;
 const b2Vec2 kGravity(0.0f, -5.0f);
 
-// Timer keys on the scene.
-const char* const kAutoWalk = "AutoWalk";
-const char* const kCountDownForStop = "CountDownForStopAction";
-const char* const kEndOfClimb = "EndOfClimbAction";
-const char* const kChangeGravity = "ChangeGravity";
-const char* const kFallingWithUmbrella = "FallingWithUmbrella";
+// Timer keys on the scene, and sounds: strings made once, so that setting a
+// timer or playing a sound in play builds none.
+const std::string kAutoWalk = "AutoWalk";
+const std::string kCountDownForStop = "CountDownForStopAction";
+const std::string kEndOfClimb = "EndOfClimbAction";
+const std::string kChangeGravity = "ChangeGravity";
+const std::string kFallingWithUmbrella = "FallingWithUmbrella";
+const std::string kDeathSound = "Sound/MC_bi_chet.ogg";
+const std::string kUmbrellaLandingSound = "Sound/MC_dap_xuong_bang_du.ogg";
 
 // The tags the turn rule leaves alone: he is climbing, standing, digging,
 // drilling, clawing, attacking, dead or counting down a stop.
@@ -126,7 +129,7 @@ void HelloWorld::update(float) {
     if (!m_fatalFall && m_heroBody->GetLinearVelocity().y < kFatalFallSpeed &&
         !m_hero->CheckActionAvailable(StackAction::Umbrella)) {
         m_fatalFall = true;
-        AudioManager::playSound("Sound/MC_bi_chet.ogg");
+        AudioManager::playSound(kDeathSound);
     }
 
     if (heroAt.distance(m_endPoint) <= kGoalReachPixels) {
@@ -135,7 +138,7 @@ void HelloWorld::update(float) {
     }
 
     if (m_hero->isDead && m_deathHandled < 1) {
-        AudioManager::playSound("Sound/MC_bi_chet.ogg");
+        AudioManager::playSound(kDeathSound);
         ++m_deathHandled;
         m_hero->ClearAllStackAction();
         ScheduleCheckGameOver(kGameOverDelay);
@@ -251,7 +254,7 @@ bool HelloWorld::ApplyContactRule(b2Fixture* fixtureA, b2Fixture* fixtureB, Plat
             hero->stopAllActions();
             EndUmbrella();
             hero->RemoveActionFromStack(StackAction::Umbrella);
-            AudioManager::playSound("Sound/MC_dap_xuong_bang_du.ogg");
+            AudioManager::playSound(kUmbrellaLandingSound);
             scheduleOnce([this](float dt) { AutoWalk(dt); }, kUmbrellaLandingWalkDelay, kAutoWalk);
             hero->takeOffHeight = platform->m_top;
         } else if (hero->isTeleporting) {

@@ -7,6 +7,7 @@
 
 #include "AudioManager.h"
 #include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/base/Director.h"
@@ -23,9 +24,10 @@ constexpr int kStackIconZ = 100;
 
 struct StackIcon {
     int code;
-    const char* frameName;
+    std::string frameName;  // made at start-up, so that showing one builds no string
 };
-// The defence (12) has no small icon: its shield shows instead.
+// The defence (12) has no small icon: its shield shows instead. One kept
+// sprite per row (MainCharacter::_stackIcons).
 const StackIcon kStackIcons[] = {
     {StackAction::Climb, "Climbicon_Small.png"},
     {StackAction::Umbrella, "Umbrellaicon_Small.png"},
@@ -39,11 +41,26 @@ constexpr float kAttackSoundDelaySeconds = 0.5f;
 
 const char* const kUpdateStackIconKey = "UpdateAndShowStackIcon";
 const char* const kAttackSoundKey = "PlaySoundAttack";
+const std::string kAttackSound = "Sound/hit_enemy.ogg";
 
-std::string frameName(const std::string& format, int number) {
+constexpr size_t kStackIconRows = sizeof kStackIcons / sizeof kStackIcons[0];
+
+// The row of `code` in kStackIcons, or -1.
+int stackIconRow(int code) {
+    for (size_t i = 0; i < kStackIconRows; ++i) {
+        if (kStackIcons[i].code == code) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The name of frame `number`, written into one kept string: looking frames
+// up while he changes pace builds no string. Valid until the next call.
+const std::string& frameName(const std::string& format, int number) {
+    static std::string name;
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, format.c_str(), number);
-    return buffer;
+    name.assign(buffer);
+    return name;
 }
 
 }  // namespace
@@ -72,6 +89,9 @@ MainCharacter* MainCharacter::Create() {
 bool MainCharacter::init() {
     if (!engine::Sprite::init()) return false;
     schedule([this](float dt) { UpdateAndShowStackIcon(dt); }, kUpdateStackIconKey);
+    // Room for every code at once (each is carried at most once), so that
+    // carrying one never grows the list in play.
+    actionStack.reserve(8);
     return true;
 }
 
@@ -127,23 +147,55 @@ void MainCharacter::UpdateAndShowStackIcon(float) {
 }
 
 std::string MainCharacter::StackIconFrameName(int code) {
-    for (const StackIcon& icon : kStackIcons) {
-        if (icon.code == code) return icon.frameName;
-    }
-    return "";
+    const int row = stackIconRow(code);
+    return row < 0 ? "" : kStackIcons[row].frameName;
 }
 
 void MainCharacter::CreateActionImgStackIcon(int code, const engine::Vec2& position) {
-    const std::string name = StackIconFrameName(code);
-    if (!name.empty()) CreateEachIcon(name, position);
+    const int row = stackIconRow(code);
+    if (row >= 0) CreateEachIcon(kStackIcons[row].frameName, position);
 }
 
-void MainCharacter::CreateEachIcon(const std::string& name, const engine::Vec2& position) {
-    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(name);
+void MainCharacter::CreateEachIcon(const std::string& frameName, const engine::Vec2& position) {
+    engine::Sprite* icon = KeptStackIcon(frameName);
     if (!icon) return;  // the cache has logged the missing frame
     icon->setScale(1.0f);
     icon->setPosition(position);
     addChild(icon, kStackIconZ);
+}
+
+void MainCharacter::PrepareStackIcons() {
+    // Each is shown once and taken off again, so that the hero's list of
+    // children has room for all of them.
+    std::array<engine::Sprite*, kStackIconRows> made{};
+    for (size_t i = 0; i < kStackIconRows; ++i) {
+        if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kStackIcons[i].frameName)) continue;
+        made[i] = KeptStackIcon(kStackIcons[i].frameName);
+        if (made[i]) addChild(made[i], kStackIconZ);
+    }
+    for (engine::Sprite* icon : made) {
+        if (icon) removeChild(icon, true);
+    }
+}
+
+engine::Sprite* MainCharacter::KeptStackIcon(const std::string& frameName) {
+    // The frame as the cache holds it now (an atlas loaded again has new
+    // frames); the cache logs a missing one.
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame) return nullptr;
+    static_assert(kStackIconRows == std::tuple_size<decltype(_stackIcons)>::value, "one kept icon per row");
+    size_t row = 0;
+    while (row < kStackIconRows && kStackIcons[row].frameName != frameName) ++row;
+    if (row == kStackIconRows) return engine::Sprite::createWithSpriteFrameName(frameName);
+    engine::RefPtr<engine::Sprite>& kept = _stackIcons[row];
+    // A code carried twice (the stack is open to everyone) shows twice.
+    if (kept && kept->getParent()) return engine::Sprite::createWithSpriteFrameName(frameName);
+    if (!kept) {
+        kept.reset(engine::Sprite::createWithSpriteFrameName(frameName));
+    } else if (kept->getSpriteFrame() != frame) {
+        kept->setSpriteFrame(frameName);
+    }
+    return kept.get();
 }
 
 // ---- animations
@@ -153,14 +205,17 @@ namespace {
 // The frame animations built so far, one per name format, frame range and
 // pace: the hero changes animation at every action, and building one anew
 // (its frame list, a record per frame, the animation) is most of what a
-// frame of play allocates. Kept for the whole run; never freed, like the
-// caches it draws from.
+// frame of play allocates. Each keeps the played-once and repeating actions
+// made from it, to hand out again while idle. Kept for the whole run; never
+// freed, like the caches they draw from.
 struct BuiltAnimation {
     std::string format;
     int first;
     int last;
     float secondsPerFrame;
     engine::RefPtr<engine::Animation> animation;
+    engine::ActionPool<engine::Animate> once;
+    engine::ActionPool<engine::RepeatForever> forever;
 };
 
 std::vector<BuiltAnimation>& builtAnimations() {
@@ -183,16 +238,14 @@ bool showsCurrentFrames(const engine::Animation& animation, const std::string& f
     return shown == frames.size();
 }
 
-}  // namespace
-
-engine::Animate* MainCharacter::CreateFrameAnimation(const std::string& format, int first, int last,
-                                                     float secondsPerFrame) {
+// The built record of the frames, built or built again as needed; null when
+// none of the frames exists.
+BuiltAnimation* builtAnimation(const std::string& format, int first, int last, float secondsPerFrame) {
     std::vector<BuiltAnimation>& built = builtAnimations();
     auto found = std::find_if(built.begin(), built.end(), [&](const BuiltAnimation& b) {
         return b.first == first && b.last == last && b.secondsPerFrame == secondsPerFrame && b.format == format;
     });
-    if (found != built.end() && showsCurrentFrames(*found->animation.get(), format, first, last))
-        return engine::Animate::create(found->animation.get());
+    if (found != built.end() && showsCurrentFrames(*found->animation.get(), format, first, last)) return &*found;
 
     std::vector<engine::SpriteFrame*> frames;
     for (int n = first; n <= last; ++n) {
@@ -201,19 +254,55 @@ engine::Animate* MainCharacter::CreateFrameAnimation(const std::string& format, 
     }
     if (frames.empty()) return nullptr;
     engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, secondsPerFrame);
-    if (found != built.end()) {
-        found->animation.reset(animation);
-    } else {
-        built.push_back({format, first, last, secondsPerFrame, engine::RefPtr<engine::Animation>(animation)});
+    if (found == built.end()) {
+        built.push_back({format, first, last, secondsPerFrame, nullptr, {}, {}});
+        found = built.end() - 1;
     }
-    return engine::Animate::create(animation);
+    found->animation.reset(animation);
+    found->once.clear();  // they show the old frames
+    found->forever.clear();
+    return &*found;
+}
+
+}  // namespace
+
+engine::Animation* MainCharacter::FrameAnimation(const std::string& format, int first, int last,
+                                                 float secondsPerFrame) {
+    BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
+    return built ? built->animation.get() : nullptr;
+}
+
+engine::Animate* MainCharacter::CreateFrameAnimation(const std::string& format, int first, int last,
+                                                     float secondsPerFrame) {
+    BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
+    if (!built) return nullptr;
+    if (engine::Animate* kept = built->once.take()) return kept;
+    engine::Animate* animate = engine::Animate::create(built->animation.get());
+    built->once.add(animate);
+    return animate;
 }
 
 engine::ActionInterval* MainCharacter::CreateFrameAnimationForever(const std::string& format, int first, int last,
                                                                    float secondsPerFrame) {
-    engine::Animate* once = CreateFrameAnimation(format, first, last, secondsPerFrame);
-    if (!once) return nullptr;
-    return engine::RepeatForever::create(once);
+    BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
+    if (!built) return nullptr;
+    if (engine::RepeatForever* kept = built->forever.take()) return kept;
+    engine::RepeatForever* forever = engine::RepeatForever::create(engine::Animate::create(built->animation.get()));
+    built->forever.add(forever);
+    return forever;
+}
+
+engine::ActionInterval* MainCharacter::LoopWithCall(engine::Animation* frames, const std::function<void()>& atEachLoop) {
+    if (!frames) return nullptr;
+    if (_loopFrames.get() != frames) {
+        _loops.clear();  // they show other frames
+        _loopFrames.reset(frames);
+    }
+    if (engine::RepeatForever* kept = _loops.take()) return kept;
+    engine::RepeatForever* loop = engine::RepeatForever::create(engine::Sequence::create(
+        engine::CallFunc::create(atEachLoop), engine::Animate::create(frames), nullptr));
+    _loops.add(loop);
+    return loop;
 }
 
 void MainCharacter::MCWinAnimation() { runAction(CreateFrameAnimationForever("Win%d.png", 1, 10, 0.1f)); }
@@ -237,4 +326,4 @@ void MainCharacter::DeadAnimationFromBehind() {
     runAction(CreateFrameAnimation("Behind%d.png", 4, 10, 0.1f));
 }
 
-void MainCharacter::PlaySoundAttack(float) { AudioManager::playSound("Sound/hit_enemy.ogg"); }
+void MainCharacter::PlaySoundAttack(float) { AudioManager::playSound(kAttackSound); }

@@ -7,9 +7,10 @@
 // read and write them directly.
 // Action stack: carried action codes (StackAction), each at most once; the
 // play scene's action functions push through PushAction. Up to four of them
-// show as small icons above the hero, rebuilt every frame in which the stack
-// size changed (so the hero's children are owned by that display: do not add
-// other nodes to the hero).
+// show as small icons above the hero, laid out again every frame in which the
+// stack size changed (so the hero's children are owned by that display: do
+// not add other nodes to the hero). The icons are kept, one per code, and
+// only added and removed as children: a carried action allocates nothing.
 //
 // Heights are the heights of the hero's feet in world-layer pixels.
 // Animations read their frames from the sprite-frame cache; a missing frame
@@ -17,11 +18,15 @@
 // nothing, so missing art never stops a level.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionComposite.h"
 #include "engine/actions/Animate.h"
+#include "engine/actions/ActionPool.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Sprite.h"
 
@@ -90,10 +95,15 @@ public:
     bool CheckDeadCauseDrop(float heroHeight) const;
 
     // ---- the small icons above the hero
-    // Every frame: rebuilds the icons when the stack size changed.
+    // Every frame: lays the icons out again when the stack size changed.
     void UpdateAndShowStackIcon(float dt);
     void CreateActionImgStackIcon(int code, const engine::Vec2& position);
+    // Shows the icon of the frame `frameName` at `position`.
     void CreateEachIcon(const std::string& frameName, const engine::Vec2& position);
+    // Makes the kept icons of every code whose picture the frame cache holds,
+    // so that the first carried action in play finds its icon made (the play
+    // scene calls it when the level is built).
+    void PrepareStackIcons();
     // The small picture of a stack code, "" for codes without one.
     static std::string StackIconFrameName(int code);
 
@@ -115,7 +125,26 @@ public:
     // The same animation repeated until something replaces it.
     static engine::ActionInterval* CreateFrameAnimationForever(const std::string& format, int first, int last,
                                                                float secondsPerFrame);
+    // The frames those two play, built once and kept; null when none of the
+    // frames exists.
+    static engine::Animation* FrameAnimation(const std::string& format, int first, int last, float secondsPerFrame);
+    // `frames` over and over, `atEachLoop` called as each loop begins (the
+    // run with its footsteps). Kept with the hero and handed out again
+    // whenever one is idle; the callback given when a loop is made stays with
+    // it, so callers pass the same one every time.
+    engine::ActionInterval* LoopWithCall(engine::Animation* frames, const std::function<void()>& atEachLoop);
 
 protected:
     MainCharacter() = default;
+
+private:
+    // One kept icon per small picture (the rows of the stack icon table),
+    // made when first shown or prepared.
+    std::array<engine::RefPtr<engine::Sprite>, 4> _stackIcons;
+    // The kept icon showing `frameName` as the frame cache holds it now (a
+    // made one when the kept one shows already); null when the cache lacks
+    // the frame.
+    engine::Sprite* KeptStackIcon(const std::string& frameName);
+    engine::ActionPool<engine::RepeatForever> _loops;
+    engine::RefPtr<engine::Animation> _loopFrames;  // what the kept loops show
 };

@@ -366,4 +366,86 @@ TEST_F(HeroOnStage, AnAnimationMissingSomeFramesShowsTheOthers) {
     EXPECT_EQ(shownFrame(), "Win1.png") << "three pictures make the loop";
 }
 
+// ---- kept icons and animations: shown again, never shared
+
+TEST_F(HeroOnStage, TheSmallIconsShowAFrameTheAtlasLoadedAgain) {
+    addSmallIcons();
+    hero->actionStack = {3};
+    stepFrames(1);
+    addFrame("Climbicon_Small.png");  // the atlas loaded again: a new frame of that name
+    engine::SpriteFrame* reloaded = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Climbicon_Small.png");
+    hero->actionStack = {4, 3};
+    stepFrames(1);
+    ASSERT_EQ(shownIcons(), (std::vector<std::string>{"Umbrellaicon_Small.png", "Climbicon_Small.png", "", ""}));
+    for (engine::Node* child : hero->getChildren()) {
+        auto* icon = static_cast<engine::Sprite*>(child);
+        if (icon->getResourceName() == "Climbicon_Small.png") EXPECT_EQ(icon->getSpriteFrame(), reloaded);
+    }
+    hero->actionStack = {};
+    stepFrames(1);
+    hero->actionStack = {7, 11, 3};
+    stepFrames(1);
+    EXPECT_EQ(shownIcons(), (std::vector<std::string>{"Digicon_Small.png", "Attackicon_Small.png",
+                                                      "Climbicon_Small.png", ""}));
+    EXPECT_EQ(hero->getChildrenCount(), 3u);
+}
+
+TEST_F(HeroOnStage, PreparedSmallIconsShowNothingUntilCarried) {
+    addSmallIcons();
+    hero->PrepareStackIcons();
+    EXPECT_EQ(hero->getChildrenCount(), 0u);
+    hero->actionStack = {11};
+    stepFrames(1);
+    EXPECT_EQ(shownIcons(), (std::vector<std::string>{"Attackicon_Small.png", "", "", ""}));
+}
+
+TEST_F(HeroOnStage, OneAnimationStartedOnTwoSpritesInOneFrameRunsOnEachFromItsOwnStart) {
+    addFrames("Attack%d.png", 1, 7);
+    engine::Sprite* other = engine::Sprite::create();
+    hero->getParent()->addChild(other);
+    engine::Animate* first = MainCharacter::CreateFrameAnimation("Attack%d.png", 1, 7, 0.1f);
+    engine::Animate* second = MainCharacter::CreateFrameAnimation("Attack%d.png", 1, 7, 0.1f);
+    ASSERT_NE(first, second) << "never one action for two sprites";
+    hero->runAction(first);
+    stepFrames(12);  // 0.2 s into it
+    other->runAction(second);
+    stepFrames(1);
+    EXPECT_EQ(shownFrame(), "Attack3.png");
+    EXPECT_EQ(other->getResourceName(), "Attack1.png");
+}
+
+TEST_F(HeroOnStage, AnAnimationStartedAgainAfterItEndedPlaysFromItsFirstFrame) {
+    addFrames("Attack%d.png", 1, 7);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        hero->runAction(MainCharacter::CreateFrameAnimation("Attack%d.png", 1, 7, 0.1f));
+        stepFrames(1);
+        EXPECT_EQ(shownFrame(), "Attack1.png");
+        stepFrames(3 * 6);
+        EXPECT_EQ(shownFrame(), "Attack4.png");
+        stepFrames(4 * 6);
+        EXPECT_EQ(shownFrame(), "Attack7.png");
+        EXPECT_EQ(hero->getNumberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(HeroOnStage, ALoopWithACallCallsItAsEachLoopBeginsEveryTimeItRuns) {
+    addFrames("Run%d.png", 1, 7);
+    engine::Animation* frames = MainCharacter::FrameAnimation("Run%d.png", 1, 7, 0.1f);
+    ASSERT_NE(frames, nullptr);
+    int calls = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        calls = 0;
+        hero->stopAllActions();
+        hero->runAction(hero->LoopWithCall(frames, [&calls] { ++calls; }));
+        stepFrames(1);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(shownFrame(), "Run1.png");
+        stepFrames(7 * 6);  // one loop of seven pictures later
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(shownFrame(), "Run1.png");
+    }
+}
+
 }  // namespace
