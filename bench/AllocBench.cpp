@@ -13,9 +13,15 @@
 //                         first_allocating_frame.
 // Once the goal is reached the benchmark fails when a steady frame allocates,
 // so that it stays reached.
+// With BRAMBLEWAY_ALLOC_STACKS=1 in the environment it also prints where each
+// steady-frame allocation came from (the first kMaxStacks of them): a frame
+// number and a backtrace of "program(+offset)" lines; resolve an offset with
+// `addr2line -f -C -e build/rel/bench/AllocBench OFFSET`.
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,7 +46,47 @@ namespace {
 
 std::atomic<long> g_allocations{0};
 
-inline void counted() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+// Backtraces of steady-frame allocations, kept in fixed storage: recording
+// one must not allocate.
+constexpr int kMaxStacks = 256;
+constexpr int kStackDepth = 24;
+struct Stack {
+    long frame;
+    int depth;
+    void* calls[kStackDepth];
+};
+Stack g_stacks[kMaxStacks];
+std::atomic<int> g_stackCount{0};
+std::atomic<bool> g_recording{false};  // set over the steady frames when asked for
+std::atomic<long> g_frame{0};          // the frame being played
+std::atomic<bool> g_inBacktrace{false};
+
+void recordStack() {
+    if (g_inBacktrace.exchange(true)) return;
+    const int at = g_stackCount.load(std::memory_order_relaxed);
+    if (at < kMaxStacks) {
+        g_stacks[at].frame = g_frame.load(std::memory_order_relaxed);
+        g_stacks[at].depth = backtrace(g_stacks[at].calls, kStackDepth);
+        g_stackCount.store(at + 1, std::memory_order_relaxed);
+    }
+    g_inBacktrace.store(false);
+}
+
+inline void counted() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_recording.load(std::memory_order_relaxed)) recordStack();
+}
+
+void printStacks() {
+    const int count = g_stackCount.load();
+    for (int i = 0; i < count; ++i) {
+        char heading[64];
+        const int length = std::snprintf(heading, sizeof heading, "allocation in frame %ld:\n", g_stacks[i].frame);
+        if (write(STDERR_FILENO, heading, static_cast<size_t>(length)) < 0) return;
+        // Skips this program's own two entries (recordStack, counted).
+        backtrace_symbols_fd(g_stacks[i].calls + 2, g_stacks[i].depth - 2, STDERR_FILENO);
+    }
+}
 
 }  // namespace
 
@@ -80,7 +126,7 @@ constexpr long kFirst = 300;
 constexpr long kLast = 1500;
 // Set once every steady frame allocates nothing: from then on an
 // allocation fails the benchmark.
-constexpr bool kGoalReached = false;
+constexpr bool kGoalReached = true;
 
 void BM_SteadyLevelFrames(benchmark::State& state) {
     const std::string pack = BRAMBLEWAY_BINARY_DIR "/Resources";
@@ -103,14 +149,24 @@ void BM_SteadyLevelFrames(benchmark::State& state) {
     options.levelPath = "World/World_1/level_1_5.tmx";
     options.scriptPath = BRAMBLEWAY_SOURCE_DIR "/tests/levels/level_1_5.scenario";
     options.clockEpoch = 1795000000;
+    const char* stacks = std::getenv("BRAMBLEWAY_ALLOC_STACKS");
+    const bool showStacks = stacks && std::string(stacks) == "1";
+    if (showStacks) {
+        void* warm[4];
+        backtrace(warm, 4);  // its first call loads the unwinder, which allocates
+    }
     // Frames come in order from 0; the reserved list never grows in the run.
-    options.frameDone = [&after](long) {
+    options.frameDone = [&after, showStacks](long frame) {
         if (after.size() < after.capacity()) after.push_back(g_allocations.load(std::memory_order_relaxed));
+        g_frame.store(frame + 1, std::memory_order_relaxed);
+        if (showStacks) g_recording.store(frame >= kFirst && frame < kLast, std::memory_order_relaxed);
     };
     std::FILE* quiet = std::fopen("/dev/null", "w");
     int status = 0;
     for (auto _ : state) status = host::runGame(options, quiet, quiet);
     std::fclose(quiet);
+    g_recording.store(false);
+    if (showStacks) printStacks();
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
 

@@ -81,11 +81,14 @@ if scaled:
     worst = max(runs[n]["update_per_step"] for n in scaled)
     print(f"update / its own step, the bench level laid side by side: {cells}; goal <= 1.2 at every size: "
           f"{verdict(worst, 1.2)}")
-steady = run("BM_SteadyLevelFrames")
+# One run of the whole level: its name carries the iteration count.
+steady = run("BM_SteadyLevelFrames") or run("BM_SteadyLevelFrames/iterations:1")
 if steady and "allocs_per_frame" in steady:
     print(f"heap allocations per frame, level 1-5's solution, frames 300 to 1500: {steady['allocs_per_frame']:.2f} "
           f"(most in one frame {int(steady['allocs_max'])}, {int(steady['frames_allocating'])} frames allocate; "
           f"goal 0: {verdict(steady['allocs_per_frame'], 0)})")
+else:
+    print("heap allocations per frame: not measured, or a steady frame allocated (AllocBench's error above)")
 calls = run("BM_ShippedLevelDrawCalls")
 if calls and "worst_extra_calls" in calls:
     print(f"draw calls beyond the distinct textures, worst shipped level: +{int(calls['worst_extra_calls'])} "
