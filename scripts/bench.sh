@@ -99,6 +99,11 @@ for name, label in builds:
         r = us(name) / us("BM_ParseLevelXml")
         print(f"{label} / pugixml parse: {r:.1f}  (build {us(name):.0f} us, "
               f"parse {us('BM_ParseLevelXml'):.0f} us; goal <= 5: {verdict(r, 5)})")
+        # Each build against a parse of its map right after it: steadier on a busy machine.
+        paired = run(name)
+        if paired and "build_per_parse" in paired:
+            print(f"  each build / a parse right after it: {paired['build_per_parse']:.1f} "
+                  f"(parse {paired['parse_us']:.0f} us; goal <= 5: {verdict(paired['build_per_parse'], 5)})")
     else:
         print(f"{label}: not measured")
 if us("BM_LoadTiledMapFresh"):
