@@ -10,6 +10,7 @@
 #include "LevelFiles.h"
 #include "ModalPopup.h"
 #include "NativeJava.h"
+#include "ScreenArt.h"
 #include "ScreenFlow.h"
 #include "ShowResource.h"
 #include "engine/actions/Actions.h"
@@ -31,11 +32,6 @@ constexpr float kScaleInSeconds = 1.0f;
 constexpr float kPressedScale = 0.95f;
 // Restart outside the tutorial takes a life and leaves one to play with.
 constexpr int kLivesToRestart = 2;
-
-engine::Sprite* framePicture(const char* frameName) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 int savedLives() { return GameDataLocal::sharedGameDataLocal()->GetDataInt("life"); }
 
@@ -75,7 +71,7 @@ bool PauseScene::init() {
     setCascadeColorEnabled(false);
     m_worldID = GameDataLocal::sharedGameDataLocal()->GetWorldID();
 
-    m_board = framePicture("UI_Popup.png");
+    m_board = ScreenArt::FrameSprite("UI_Popup.png");
     m_board->setPosition(m_screenSize.width / 2, m_screenSize.height / 2);
     m_board->setScale(0);
     addChild(m_board, kZBoard);
@@ -92,22 +88,16 @@ void PauseScene::CreateCaption() {
     const float w = m_board->getContentSize().width;
     const float h = m_board->getContentSize().height;
     const bool english = NativeJava::getInstance()->getEN();
-    engine::Sprite* title = framePicture("UI_Pause_Title.png");
-    title->setScale(0.9f);
-    title->setPosition(0.5f * w, 0.82f * h);
-    m_board->addChild(title, 1);
-    engine::Sprite* ribbon = framePicture("TitleGach.png");
-    ribbon->setScale(0.7f);
-    ribbon->setPosition(0.5f * w, 0.67f * h);
-    m_board->addChild(ribbon, 100);
+    ScreenArt::FrameSpriteOn(m_board, "UI_Pause_Title.png", Vec2(0.5f, 0.82f), 0.9f, 1);
+    ScreenArt::FrameSpriteOn(m_board, "TitleGach.png", Vec2(0.5f, 0.67f), 0.7f, 100);
     if (m_worldID == LevelFiles::kTutorialWorld) {
-        engine::Sprite* caption = framePicture("Tutorial_Level_Name.png");
+        engine::Sprite* caption = ScreenArt::FrameSprite("Tutorial_Level_Name.png");
         caption->setScale(0.8f);
         caption->setPosition(0.47f * w + 27, 0.67f * h + 2);
         m_board->addChild(caption, 100);
         return;
     }
-    engine::Sprite* caption = framePicture("Level_Name_inGame.png");
+    engine::Sprite* caption = ScreenArt::FrameSprite("Level_Name_inGame.png");
     caption->setScale(0.9f);
     caption->setPosition(0.47f * w + (english ? 2 : 0), 0.67f * h);
     m_board->addChild(caption, 100);
