@@ -4,14 +4,11 @@
 
 AskChangeToBuyGold* AskChangeToBuyGold::createScene(engine::Node* parent, int kind, int packet) {
     auto* prompt = new AskChangeToBuyGold();
-    if (!prompt->init()) {
+    if (!prompt->InitWith(parent, kind, packet)) {
         delete prompt;
         return nullptr;
     }
     prompt->autorelease();
-    prompt->setParentScene(parent);
-    prompt->setBuyType(kind);
-    prompt->setIDPacket(packet);
     return prompt;
 }
 

@@ -18,14 +18,11 @@ constexpr float kEnglishNoShift = 35.0f;
 
 ConfirmScene* ConfirmScene::createScene(engine::Node* parent, int kind, int packet) {
     auto* prompt = new ConfirmScene();
-    if (!prompt->init()) {
+    if (!prompt->InitWith(parent, kind, packet)) {
         delete prompt;
         return nullptr;
     }
     prompt->autorelease();
-    prompt->setParentScene(parent);
-    prompt->setBuyType(kind);
-    prompt->setIDPacket(packet);
     prompt->CreateContent();
     return prompt;
 }

@@ -6,6 +6,14 @@ namespace {
 constexpr const char* kClickSound = "Sound/sound_btn_click.ogg";
 }  // namespace
 
+bool YesNoPrompt::InitWith(engine::Node* parent, int kind, int packet) {
+    if (!init()) return false;
+    setParentScene(parent);
+    setBuyType(kind);
+    setIDPacket(packet);
+    return true;
+}
+
 YesNoPrompt::Buttons YesNoPrompt::AddContent(float titleScaleY, const std::string& messageFrame,
                                              const std::string& yesFrame) {
     AddBoard(1.5f, 1.0f, kZBoard);

@@ -30,6 +30,8 @@ protected:
     };
 
     YesNoPrompt() = default;
+    // init(), then the three values; false when init() fails.
+    bool InitWith(engine::Node* parent, int kind, int packet);
     // The board, the title (`titleScaleY` high), the message and the two buttons.
     Buttons AddContent(float titleScaleY, const std::string& messageFrame, const std::string& yesFrame);
     virtual void Accepted() = 0;
