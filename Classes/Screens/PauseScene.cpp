@@ -1,15 +1,12 @@
 #include "PauseScene.h"
 
-#include <cstdio>
-#include <string>
-
 #include "AudioManager.h"
 #include "CreateButton.h"
 #include "GameDataLocal.h"
 #include "Helper.h"
+#include "LevelCaption.h"
 #include "LevelFiles.h"
 #include "ModalPopup.h"
-#include "NativeJava.h"
 #include "ScreenArt.h"
 #include "ScreenFlow.h"
 #include "ShowResource.h"
@@ -19,7 +16,6 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 
 using engine::Vec2;
@@ -32,6 +28,8 @@ constexpr float kScaleInSeconds = 1.0f;
 constexpr float kPressedScale = 0.95f;
 // Restart outside the tutorial takes a life and leaves one to play with.
 constexpr int kLivesToRestart = 2;
+// The caption lies over the ribbon below the title.
+const LevelCaption::Layout kCaption = {0.67f, 0.675f, 0.9f, 0.8f, 27, 2, 2, 0.57f, 12, 100};
 
 int savedLives() { return GameDataLocal::sharedGameDataLocal()->GetDataInt("life"); }
 
@@ -85,28 +83,9 @@ bool PauseScene::init() {
 }
 
 void PauseScene::CreateCaption() {
-    const float w = m_board->getContentSize().width;
-    const float h = m_board->getContentSize().height;
-    const bool english = NativeJava::getInstance()->getEN();
     ScreenArt::FrameSpriteOn(m_board, "UI_Pause_Title.png", Vec2(0.5f, 0.82f), 0.9f, 1);
     ScreenArt::FrameSpriteOn(m_board, "TitleGach.png", Vec2(0.5f, 0.67f), 0.7f, 100);
-    if (m_worldID == LevelFiles::kTutorialWorld) {
-        engine::Sprite* caption = ScreenArt::FrameSprite("Tutorial_Level_Name.png");
-        caption->setScale(0.8f);
-        caption->setPosition(0.47f * w + 27, 0.67f * h + 2);
-        m_board->addChild(caption, 100);
-        return;
-    }
-    engine::Sprite* caption = ScreenArt::FrameSprite("Level_Name_inGame.png");
-    caption->setScale(0.9f);
-    caption->setPosition(0.47f * w + (english ? 2 : 0), 0.67f * h);
-    m_board->addChild(caption, 100);
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2d", GameDataLocal::sharedGameDataLocal()->GetLevelID());
-    engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", text);
-    number->setScale(0.9f);
-    number->setPosition(0.57f * w + (english ? 12 : 0), 0.675f * h);
-    m_board->addChild(number, 100);
+    LevelCaption::AddTo(m_board, m_worldID, GameDataLocal::sharedGameDataLocal()->GetLevelID(), kCaption);
 }
 
 void PauseScene::CreateButtons() {

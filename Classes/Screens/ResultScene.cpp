@@ -7,6 +7,7 @@
 #include "CreateButton.h"
 #include "GameDataLocal.h"
 #include "Helper.h"
+#include "LevelCaption.h"
 #include "LevelFiles.h"
 #include "ModalPopup.h"
 #include "NativeJava.h"
@@ -33,6 +34,9 @@ constexpr float kScaleInSeconds = 1.0f;
 constexpr float kStarGrowSeconds = 1.0f;
 constexpr float kSideStarScale = 0.51f;
 constexpr float kMiddleStarScale = 0.65f;
+// The win board's caption lies over its ribbon.
+const LevelCaption::Layout kWinCaption = {0.8f, 0.805f, 0.7f, 0.65f, 25, 0, 5, 0.55f, 10, 100};
+const LevelCaption::Layout kGameOverCaption = {0.745f, 0.75f, 0.7f, 0.65f, 25, 0, 5, 0.55f, 10, 1};
 
 // Gold per star count: base + per-level step times the level's index.
 struct GoldRow {
@@ -40,12 +44,6 @@ struct GoldRow {
     int perLevel;
 };
 constexpr GoldRow kGoldByStars[] = {{10, 5}, {30, 10}, {60, 15}};
-
-std::string format2(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2d", value);
-    return text;
-}
 
 std::string starKey(int world, int level) {
     return "world_" + std::to_string(world) + "_star_level_" + std::to_string(level);
@@ -107,26 +105,6 @@ void ResultScene::CreateBoard() {
     addChild(m_board, kZBoard);
 }
 
-void ResultScene::CreateCaption(float captionHeight, float numberHeight, int z) {
-    const engine::Size board = m_board->getContentSize();
-    const bool english = NativeJava::getInstance()->getEN();
-    if (m_worldID == LevelFiles::kTutorialWorld) {
-        engine::Sprite* caption = ScreenArt::FrameSprite("Tutorial_Level_Name.png");
-        caption->setScale(0.65f);
-        caption->setPosition(0.47f * board.width + 25, captionHeight * board.height);
-        m_board->addChild(caption, z);
-        return;
-    }
-    engine::Sprite* caption = ScreenArt::FrameSprite("Level_Name_inGame.png");
-    caption->setScale(0.7f);
-    caption->setPosition(0.47f * board.width + (english ? 5 : 0), captionHeight * board.height);
-    m_board->addChild(caption, z);
-    engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", format2(m_levelID));
-    number->setScale(0.7f);
-    number->setPosition(0.55f * board.width + (english ? 10 : 0), numberHeight * board.height);
-    m_board->addChild(number, z);
-}
-
 engine::MenuItemSprite* ResultScene::CreateBoardButton(const char* frame, float scale, const Vec2& position,
                                                        void (ResultScene::*handler)(engine::Ref*)) {
     engine::MenuItemSprite* item = CreateButton::createButtonTap(
@@ -158,7 +136,7 @@ void ResultScene::CreateWinResult() {
     CreateBoard();
     ScreenArt::FrameSpriteOn(m_board, "UI_BramblewayCleared.png", Vec2(0.5f, 0.9f), 1.0f, 3);
     ScreenArt::FrameSpriteOn(m_board, "TitleGach.png", Vec2(0.5f, 0.8f), 0.5f, 100);
-    CreateCaption(0.8f, 0.805f, 100);   // over the ribbon
+    LevelCaption::AddTo(m_board, m_worldID, m_levelID, kWinCaption);
     for (const Vec2& at : {Vec2(0.32f, 0.57f), Vec2(0.5f, 0.65f), Vec2(0.69f, 0.57f)}) {
         ScreenArt::FrameSpriteOn(m_board, "UI_Star_Black.png", at, 0.5f, 2);
     }
@@ -227,7 +205,7 @@ void ResultScene::CreateGameOverResult() {
     ScreenArt::FrameSpriteOn(m_board, "board_ready.png", Vec2(0.5f, 0.535f), 0.9f, 1);
     ScreenArt::FrameSpriteOn(m_board, "Lose_Text.png", Vec2(0.5f, 0.59f), 1.0f, 1);
     ScreenArt::FrameSpriteOn(m_board, "TitleGach.png", Vec2(0.5f, 0.74f), 0.5f, 3);
-    CreateCaption(0.745f, 0.75f, 1);
+    LevelCaption::AddTo(m_board, m_worldID, m_levelID, kGameOverCaption);
 
     CreateBoardButton("UI_Select.png", 0.6f, Vec2(0.4f, 0.3f), &ResultScene::HomeButtonCallBack);
     CreateBoardButton("UI_Replay.png", 0.6f, Vec2(0.6f, 0.3f), &ResultScene::RestartButtonCallBack);
