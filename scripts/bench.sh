@@ -142,7 +142,8 @@ if memory and "ratio" in memory:
           f"{memory['ratio']:.2f}  (game {memory['game_mib']:.0f} MiB, bare {memory['bare_mib']:.0f} MiB; "
           f"goal <= 1.2: {verdict(memory['ratio'], 1.2)})")
     print(f"  the bare program showing them for the same 600 frames: {memory['bare_shown_mib']:.0f} MiB "
-          f"(game / that: {memory['ratio_shown']:.2f}); {int(memory['pictures'])} pictures, "
+          f"(game / that: {memory['ratio_shown']:.2f}, goal <= 1.2: {verdict(memory['ratio_shown'], 1.2)}); "
+          f"{int(memory['pictures'])} pictures, "
           f"{memory['picture_mib']:.0f} MiB of pixels")
 for family in ("BM_QueueQuads", "BM_SceneDraw", "BM_SdlQueueQuads"):
     rows = sorted((n for n in runs if n.startswith(family + "/")), key=lambda n: -int(n.split("/")[1]))
