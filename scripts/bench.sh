@@ -136,7 +136,8 @@ if splash and "extra_ms" in splash:
     print(f"windowed first splash frame / a bare SDL program drawing the same pictures: {splash['ratio']:.2f}  "
           f"(game {splash['game_ms']:.0f} ms, bare {splash['bare_ms']:.0f} ms, +{splash['extra_ms']:.0f} ms; "
           f"goal <= +50 ms: {verdict(splash['extra_ms'], 50)})")
-memory = run("BM_WindowedLevelPeakMemory")
+# Its runs are named by their fixed count of iterations.
+memory = run("BM_WindowedLevelPeakMemory/iterations:3")
 if memory and "ratio" in memory:
     print(f"peak memory, level 1-5 in a window for 600 frames / its pictures uploaded by a bare SDL program: "
           f"{memory['ratio']:.2f}  (game {memory['game_mib']:.0f} MiB, bare {memory['bare_mib']:.0f} MiB; "
