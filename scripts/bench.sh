@@ -141,13 +141,15 @@ if splash and "extra_ms" in splash:
     print(f"windowed first splash frame / a bare SDL program drawing the same pictures: {splash['ratio']:.2f}  "
           f"(game {splash['game_ms']:.0f} ms, bare {splash['bare_ms']:.0f} ms, +{splash['extra_ms']:.0f} ms; "
           f"goal <= +50 ms: {verdict(splash['extra_ms'], 50)})")
-memory = run("BM_WindowedLevelPeakMemory")
+# Its runs are named by their fixed count of iterations.
+memory = run("BM_WindowedLevelPeakMemory/iterations:3")
 if memory and "ratio" in memory:
     print(f"peak memory, level 1-5 in a window for 600 frames / its pictures uploaded by a bare SDL program: "
           f"{memory['ratio']:.2f}  (game {memory['game_mib']:.0f} MiB, bare {memory['bare_mib']:.0f} MiB; "
           f"goal <= 1.2: {verdict(memory['ratio'], 1.2)})")
     print(f"  the bare program showing them for the same 600 frames: {memory['bare_shown_mib']:.0f} MiB "
-          f"(game / that: {memory['ratio_shown']:.2f}); {int(memory['pictures'])} pictures, "
+          f"(game / that: {memory['ratio_shown']:.2f}, goal <= 1.2: {verdict(memory['ratio_shown'], 1.2)}); "
+          f"{int(memory['pictures'])} pictures, "
           f"{memory['picture_mib']:.0f} MiB of pixels")
 for family in ("BM_QueueQuads", "BM_SceneDraw", "BM_SdlQueueQuads"):
     rows = sorted((n for n in runs if n.startswith(family + "/")), key=lambda n: -int(n.split("/")[1]))
