@@ -49,6 +49,13 @@ def run(name):
     for key in (name, name + "/manual_time", name + "/real_time"):
         if key in runs:
             return runs[key]
+    # Runs of a fixed count of iterations are named by it too
+    # ("BM_X/iterations:15/manual_time").
+    for key, b in runs.items():
+        parts = key[len(name):].split("/")[1:] if key.startswith(name + "/") else []
+        if parts and parts[0].startswith("iterations:") and all(
+                p.startswith("iterations:") or p in ("manual_time", "real_time") for p in parts):
+            return b
     return None
 
 def us(name):
@@ -141,8 +148,7 @@ if splash and "extra_ms" in splash:
     print(f"windowed first splash frame / a bare SDL program drawing the same pictures: {splash['ratio']:.2f}  "
           f"(game {splash['game_ms']:.0f} ms, bare {splash['bare_ms']:.0f} ms, +{splash['extra_ms']:.0f} ms; "
           f"goal <= +50 ms: {verdict(splash['extra_ms'], 50)})")
-# Its runs are named by their fixed count of iterations.
-memory = run("BM_WindowedLevelPeakMemory/iterations:3")
+memory = run("BM_WindowedLevelPeakMemory")
 if memory and "ratio" in memory:
     print(f"peak memory, level 1-5 in a window for 600 frames / its pictures uploaded by a bare SDL program: "
           f"{memory['ratio']:.2f}  (game {memory['game_mib']:.0f} MiB, bare {memory['bare_mib']:.0f} MiB; "
