@@ -88,8 +88,7 @@ if scaled:
     worst = max(runs[n]["update_per_step"] for n in scaled)
     print(f"update / its own step, the bench level laid side by side: {cells}; goal <= 1.2 at every size: "
           f"{verdict(worst, 1.2)}")
-# One run of the whole level: its name carries the iteration count.
-steady = run("BM_SteadyLevelFrames") or run("BM_SteadyLevelFrames/iterations:1")
+steady = run("BM_SteadyLevelFrames")
 if steady and "allocs_per_frame" in steady:
     print(f"heap allocations per frame, level 1-5's solution, frames 300 to 1500: {steady['allocs_per_frame']:.2f} "
           f"(most in one frame {int(steady['allocs_max'])}, {int(steady['frames_allocating'])} frames allocate; "
