@@ -55,10 +55,10 @@ int stackIconRow(int code) {
 
 // The name of frame `number`, written into one kept string: looking frames
 // up while he changes pace builds no string. Valid until the next call.
-const std::string& frameName(const std::string& format, int number) {
+const std::string& frameName(const char* format, int number) {
     static std::string name;
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format.c_str(), number);
+    std::snprintf(buffer, sizeof buffer, format, number);
     name.assign(buffer);
     return name;
 }
@@ -226,7 +226,7 @@ std::vector<BuiltAnimation>& builtAnimations() {
 // True when `animation` shows exactly the frames the frame cache holds now
 // for the names: an atlas loaded again (or another pack) has new frames, and
 // the animation must be built again from them.
-bool showsCurrentFrames(const engine::Animation& animation, const std::string& format, int first, int last) {
+bool showsCurrentFrames(const engine::Animation& animation, const char* format, int first, int last) {
     const engine::RefVector<engine::AnimationFrame>& frames = animation.getFrames();
     size_t shown = 0;
     for (int n = first; n <= last; ++n) {
@@ -240,7 +240,7 @@ bool showsCurrentFrames(const engine::Animation& animation, const std::string& f
 
 // The built record of the frames, built or built again as needed; null when
 // none of the frames exists.
-BuiltAnimation* builtAnimation(const std::string& format, int first, int last, float secondsPerFrame) {
+BuiltAnimation* builtAnimation(const char* format, int first, int last, float secondsPerFrame) {
     std::vector<BuiltAnimation>& built = builtAnimations();
     auto found = std::find_if(built.begin(), built.end(), [&](const BuiltAnimation& b) {
         return b.first == first && b.last == last && b.secondsPerFrame == secondsPerFrame && b.format == format;
@@ -266,13 +266,13 @@ BuiltAnimation* builtAnimation(const std::string& format, int first, int last, f
 
 }  // namespace
 
-engine::Animation* MainCharacter::FrameAnimation(const std::string& format, int first, int last,
+engine::Animation* MainCharacter::FrameAnimation(const char* format, int first, int last,
                                                  float secondsPerFrame) {
     BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
     return built ? built->animation.get() : nullptr;
 }
 
-engine::Animate* MainCharacter::CreateFrameAnimation(const std::string& format, int first, int last,
+engine::Animate* MainCharacter::CreateFrameAnimation(const char* format, int first, int last,
                                                      float secondsPerFrame) {
     BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
     if (!built) return nullptr;
@@ -282,7 +282,7 @@ engine::Animate* MainCharacter::CreateFrameAnimation(const std::string& format, 
     return animate;
 }
 
-engine::ActionInterval* MainCharacter::CreateFrameAnimationForever(const std::string& format, int first, int last,
+engine::ActionInterval* MainCharacter::CreateFrameAnimationForever(const char* format, int first, int last,
                                                                    float secondsPerFrame) {
     BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
     if (!built) return nullptr;

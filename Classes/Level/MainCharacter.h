@@ -119,15 +119,17 @@ public:
 
     // A frame animation over the frames `format` filled with first..last,
     // `secondsPerFrame` each, played once; null when none of the frames
-    // exists. Shared with the play scene's animations of the hero.
-    static engine::Animate* CreateFrameAnimation(const std::string& format, int first, int last,
+    // exists. Shared with the play scene's animations of the hero. (The
+    // format is a C string: a literal longer than a short string would
+    // otherwise be copied to the heap at every call.)
+    static engine::Animate* CreateFrameAnimation(const char* format, int first, int last,
                                                 float secondsPerFrame);
     // The same animation repeated until something replaces it.
-    static engine::ActionInterval* CreateFrameAnimationForever(const std::string& format, int first, int last,
+    static engine::ActionInterval* CreateFrameAnimationForever(const char* format, int first, int last,
                                                                float secondsPerFrame);
     // The frames those two play, built once and kept; null when none of the
     // frames exists.
-    static engine::Animation* FrameAnimation(const std::string& format, int first, int last, float secondsPerFrame);
+    static engine::Animation* FrameAnimation(const char* format, int first, int last, float secondsPerFrame);
     // `frames` over and over, `atEachLoop` called as each loop begins (the
     // run with its footsteps). Kept with the hero and handed out again
     // whenever one is idle; the callback given when a loop is made stays with
