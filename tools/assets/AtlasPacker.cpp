@@ -88,6 +88,7 @@ bool AtlasPacker::write(const std::vector<PackedFrame>& frames, int pageWidth, i
     plist.key("frames");
     plist.beginDict();
     for (const PackedFrame& f : frames) {
+        if (!f.listed) continue;
         const int w = f.image.width, h = f.image.height;
         plist.key(f.name);
         plist.beginDict();

@@ -2,7 +2,9 @@
 // sprite-frame cache reads: a "frames" dictionary (frame "{{x,y},{w,h}}",
 // offset "{0,0}", rotated false, sourceSize "{w,h}") and a "metadata"
 // dictionary naming the page (format 2). Frames are neither trimmed nor
-// rotated, so a frame's rectangle is exactly its picture.
+// rotated, so a frame's rectangle is exactly its picture. Unlisted frames lie
+// on the page without a plist entry (a bitmap font's glyphs, which their
+// .fnt describes).
 #pragma once
 
 #include <string>
@@ -16,6 +18,7 @@ struct PackedFrame {
     std::string name;
     Rgba image;
     int x = 0, y = 0;  // top-left in the page, pixels
+    bool listed = true;
 };
 
 class AtlasPacker {
