@@ -29,6 +29,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCrypto.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/render/Renderer.h"
@@ -269,6 +270,23 @@ TEST_F(AssetPack, DrawsEveryFrameWithVisiblePixelsInMoreThanOneColour) {
             std::string why;
             EXPECT_TRUE(looksDrawn(crop(frame->getTexture(), frame->getRect()), why)) << f.name << " is " << why;
         }
+    }
+}
+
+// Colour layers draw from a white texel of the atlas they lie beside, so it
+// must be white all round, or the layer would show a tint.
+TEST_F(AssetPack, GivesEveryAtlasPageAWhiteTexelThatTheFrameCacheFinds) {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const assets::Atlas& a : catalogue().atlases) {
+        SCOPED_TRACE(a.plist);
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(a.plist));
+        engine::Texture2D* page = engine::Director::getInstance()->getTextureCache()->getTextureForKey(a.page);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->hasWhiteTexel());
+        const float x = page->getWhiteTexelU() * page->getPixelsWide(), y = page->getWhiteTexelV() * page->getPixelsHigh();
+        // Filtered sampling at the centre reads the two texels either side, both ways.
+        const Pixels around = crop(page, engine::Rect(x - 1, y - 1, 2, 2));
+        EXPECT_EQ(around.rgba, std::vector<uint8_t>(16, 255));
     }
 }
 
