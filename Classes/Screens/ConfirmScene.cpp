@@ -1,6 +1,5 @@
 #include "ConfirmScene.h"
 
-#include "AudioManager.h"
 #include "BuyGoldScene.h"
 #include "BuyLifeScene.h"
 #include "GameDataLocal.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kClickSound = "Sound/sound_btn_click.ogg";
 // In English the skip prompt's longer button texts sit further right.
 constexpr float kEnglishYesShift = 30.0f;
 constexpr float kEnglishNoShift = 35.0f;
@@ -20,38 +18,26 @@ constexpr float kEnglishNoShift = 35.0f;
 
 ConfirmScene* ConfirmScene::createScene(engine::Node* parent, int kind, int packet) {
     auto* prompt = new ConfirmScene();
-    if (!prompt->init()) {
+    if (!prompt->InitWith(parent, kind, packet)) {
         delete prompt;
         return nullptr;
     }
     prompt->autorelease();
-    prompt->setParentScene(parent);
-    prompt->setBuyType(kind);
-    prompt->setIDPacket(packet);
     prompt->CreateContent();
     return prompt;
 }
 
 void ConfirmScene::CreateContent() {
-    AddBoard(1.5f, 1.0f, kZBoard);
-    Place("ConfirmTitle.png", 0.7f, 0.85f, 0.6f, 0.9f);
     const bool skip = m_buyType == kSkipLevel;
-    Place(skip ? "Text_SkipLevel.png" : "TextConfirm.png", 0.7f, 0.6f, 0.6f, 0.8f);
-    engine::MenuItemSprite* yes = AddButton(skip ? "Popup_Yes_SkipLevel.png" : "Popup_Yes.png", 0.48f, 0.3f, 0.7f,
-                                            1.0f, [this](engine::Ref* s) { ConfirmYesCallBack(s); });
-    engine::MenuItemSprite* no =
-        AddButton("Popup_No.png", 0.88f, 0.3f, 0.7f, 1.0f, [this](engine::Ref* s) { ConfirmNoCallBack(s); });
+    const Buttons buttons = AddContent(0.9f, skip ? "Text_SkipLevel.png" : "TextConfirm.png",
+                                       skip ? "Popup_Yes_SkipLevel.png" : "Popup_Yes.png");
     if (skip && NativeJava::getInstance()->getEN()) {
-        yes->setPositionX(yes->getPositionX() + kEnglishYesShift);
-        no->setPositionX(no->getPositionX() + kEnglishNoShift);
+        buttons.yes->setPositionX(buttons.yes->getPositionX() + kEnglishYesShift);
+        buttons.no->setPositionX(buttons.no->getPositionX() + kEnglishNoShift);
     }
 }
 
-void ConfirmScene::ConfirmYesCallBack(engine::Ref*) {
-    if (!TakeAnswer()) return;
-    AudioManager::playSound(kClickSound);
-    // The prompt may be the last reference the parent holds on it.
-    retain();
+void ConfirmScene::Accepted() {
     GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
     switch (m_buyType) {
         case kBuyLife:
@@ -71,13 +57,8 @@ void ConfirmScene::ConfirmYesCallBack(engine::Ref*) {
         default:
             break;
     }
-    Close();
-    release();
 }
 
-void ConfirmScene::ConfirmNoCallBack(engine::Ref*) {
-    if (!TakeAnswer()) return;
-    AudioManager::playSound(kClickSound);
+void ConfirmScene::Declined() {
     if (m_buyType == kSkipLevel) GameDataLocal::sharedGameDataLocal()->SetCallShopInGameResult(false);
-    Close();
 }

@@ -10,9 +10,9 @@
 // clears the flag, so a later visit to the level select charges nothing.
 #pragma once
 
-#include "PopupLayer.h"
+#include "YesNoPrompt.h"
 
-class ConfirmScene : public PopupLayer {
+class ConfirmScene : public YesNoPrompt {
 public:
     static constexpr int kBuyLife = 1000;
     static constexpr int kBuyGold = 2000;
@@ -21,23 +21,9 @@ public:
     static ConfirmScene* createScene(engine::Node* parent, int kind, int packet);
     const char* getTypeName() const override { return "ConfirmScene"; }
 
-    void ConfirmYesCallBack(engine::Ref* sender);
-    void ConfirmNoCallBack(engine::Ref* sender);
-
-    engine::Node* getParentScene() const { return m_parentScene; }
-    void setParentScene(engine::Node* parent) { m_parentScene = parent; }
-    int getBuyType() const { return m_buyType; }
-    void setBuyType(int kind) { m_buyType = kind; }
-    int getIDPacket() const { return m_idPacket; }
-    void setIDPacket(int packet) { m_idPacket = packet; }
-
 private:
     ConfirmScene() = default;
     void CreateContent();
-
-    // The screen that opened the prompt; the prompt is its child, so it
-    // outlives the prompt.
-    engine::Node* m_parentScene = nullptr;
-    int m_buyType = 0;
-    int m_idPacket = 0;
+    void Accepted() override;
+    void Declined() override;
 };

@@ -1,15 +1,13 @@
 #include "PauseScene.h"
 
-#include <cstdio>
-#include <string>
-
 #include "AudioManager.h"
 #include "CreateButton.h"
 #include "GameDataLocal.h"
 #include "Helper.h"
+#include "LevelCaption.h"
 #include "LevelFiles.h"
 #include "ModalPopup.h"
-#include "NativeJava.h"
+#include "ScreenArt.h"
 #include "ScreenFlow.h"
 #include "ShowResource.h"
 #include "engine/actions/Actions.h"
@@ -18,7 +16,6 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 
 using engine::Vec2;
@@ -31,11 +28,8 @@ constexpr float kScaleInSeconds = 1.0f;
 constexpr float kPressedScale = 0.95f;
 // Restart outside the tutorial takes a life and leaves one to play with.
 constexpr int kLivesToRestart = 2;
-
-engine::Sprite* framePicture(const char* frameName) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
+// The caption lies over the ribbon below the title.
+const LevelCaption::Layout kCaption = {0.67f, 0.675f, 0.9f, 0.8f, 27, 2, 2, 0.57f, 12, 100};
 
 int savedLives() { return GameDataLocal::sharedGameDataLocal()->GetDataInt("life"); }
 
@@ -75,7 +69,7 @@ bool PauseScene::init() {
     setCascadeColorEnabled(false);
     m_worldID = GameDataLocal::sharedGameDataLocal()->GetWorldID();
 
-    m_board = framePicture("UI_Popup.png");
+    m_board = ScreenArt::FrameSprite("UI_Popup.png");
     m_board->setPosition(m_screenSize.width / 2, m_screenSize.height / 2);
     m_board->setScale(0);
     addChild(m_board, kZBoard);
@@ -89,34 +83,9 @@ bool PauseScene::init() {
 }
 
 void PauseScene::CreateCaption() {
-    const float w = m_board->getContentSize().width;
-    const float h = m_board->getContentSize().height;
-    const bool english = NativeJava::getInstance()->getEN();
-    engine::Sprite* title = framePicture("UI_Pause_Title.png");
-    title->setScale(0.9f);
-    title->setPosition(0.5f * w, 0.82f * h);
-    m_board->addChild(title, 1);
-    engine::Sprite* ribbon = framePicture("TitleGach.png");
-    ribbon->setScale(0.7f);
-    ribbon->setPosition(0.5f * w, 0.67f * h);
-    m_board->addChild(ribbon, 100);
-    if (m_worldID == LevelFiles::kTutorialWorld) {
-        engine::Sprite* caption = framePicture("Tutorial_Level_Name.png");
-        caption->setScale(0.8f);
-        caption->setPosition(0.47f * w + 27, 0.67f * h + 2);
-        m_board->addChild(caption, 100);
-        return;
-    }
-    engine::Sprite* caption = framePicture("Level_Name_inGame.png");
-    caption->setScale(0.9f);
-    caption->setPosition(0.47f * w + (english ? 2 : 0), 0.67f * h);
-    m_board->addChild(caption, 100);
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2d", GameDataLocal::sharedGameDataLocal()->GetLevelID());
-    engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", text);
-    number->setScale(0.9f);
-    number->setPosition(0.57f * w + (english ? 12 : 0), 0.675f * h);
-    m_board->addChild(number, 100);
+    ScreenArt::FrameSpriteOn(m_board, "UI_Pause_Title.png", Vec2(0.5f, 0.82f), 0.9f, 1);
+    ScreenArt::FrameSpriteOn(m_board, "TitleGach.png", Vec2(0.5f, 0.67f), 0.7f, 100);
+    LevelCaption::AddTo(m_board, m_worldID, GameDataLocal::sharedGameDataLocal()->GetLevelID(), kCaption);
 }
 
 void PauseScene::CreateButtons() {

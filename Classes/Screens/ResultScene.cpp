@@ -7,9 +7,11 @@
 #include "CreateButton.h"
 #include "GameDataLocal.h"
 #include "Helper.h"
+#include "LevelCaption.h"
 #include "LevelFiles.h"
 #include "ModalPopup.h"
 #include "NativeJava.h"
+#include "ScreenArt.h"
 #include "ScreenFlow.h"
 #include "ShowResource.h"
 #include "engine/actions/Actions.h"
@@ -32,6 +34,9 @@ constexpr float kScaleInSeconds = 1.0f;
 constexpr float kStarGrowSeconds = 1.0f;
 constexpr float kSideStarScale = 0.51f;
 constexpr float kMiddleStarScale = 0.65f;
+// The win board's caption lies over its ribbon.
+const LevelCaption::Layout kWinCaption = {0.8f, 0.805f, 0.7f, 0.65f, 25, 0, 5, 0.55f, 10, 100};
+const LevelCaption::Layout kGameOverCaption = {0.745f, 0.75f, 0.7f, 0.65f, 25, 0, 5, 0.55f, 10, 1};
 
 // Gold per star count: base + per-level step times the level's index.
 struct GoldRow {
@@ -40,22 +45,11 @@ struct GoldRow {
 };
 constexpr GoldRow kGoldByStars[] = {{10, 5}, {30, 10}, {60, 15}};
 
-std::string format2(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2d", value);
-    return text;
-}
-
 std::string starKey(int world, int level) {
     return "world_" + std::to_string(world) + "_star_level_" + std::to_string(level);
 }
 
 std::string openedKey(int world) { return "level_data_world_" + std::to_string(world); }
-
-engine::Sprite* framePicture(const char* frameName) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 }  // namespace
 
@@ -106,29 +100,9 @@ bool ResultScene::init() {
 }
 
 void ResultScene::CreateBoard() {
-    m_board = framePicture("UI_Popup.png");
+    m_board = ScreenArt::FrameSprite("UI_Popup.png");
     m_board->setPosition(m_screenSize.width / 2, m_screenSize.height / 2);
     addChild(m_board, kZBoard);
-}
-
-void ResultScene::CreateCaption(float captionHeight, float numberHeight, int z) {
-    const engine::Size board = m_board->getContentSize();
-    const bool english = NativeJava::getInstance()->getEN();
-    if (m_worldID == LevelFiles::kTutorialWorld) {
-        engine::Sprite* caption = framePicture("Tutorial_Level_Name.png");
-        caption->setScale(0.65f);
-        caption->setPosition(0.47f * board.width + 25, captionHeight * board.height);
-        m_board->addChild(caption, z);
-        return;
-    }
-    engine::Sprite* caption = framePicture("Level_Name_inGame.png");
-    caption->setScale(0.7f);
-    caption->setPosition(0.47f * board.width + (english ? 5 : 0), captionHeight * board.height);
-    m_board->addChild(caption, z);
-    engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", format2(m_levelID));
-    number->setScale(0.7f);
-    number->setPosition(0.55f * board.width + (english ? 10 : 0), numberHeight * board.height);
-    m_board->addChild(number, z);
 }
 
 engine::MenuItemSprite* ResultScene::CreateBoardButton(const char* frame, float scale, const Vec2& position,
@@ -160,20 +134,11 @@ void ResultScene::CreateWinResult() {
     m_starCount = 1;
 
     CreateBoard();
-    const engine::Size board = m_board->getContentSize();
-    engine::Sprite* title = framePicture("UI_BramblewayCleared.png");
-    title->setPosition(0.5f * board.width, 0.9f * board.height);
-    m_board->addChild(title, 3);
-    engine::Sprite* ribbon = framePicture("TitleGach.png");
-    ribbon->setScale(0.5f);
-    ribbon->setPosition(0.5f * board.width, 0.8f * board.height);
-    m_board->addChild(ribbon, 100);
-    CreateCaption(0.8f, 0.805f, 100);   // over the ribbon
+    ScreenArt::FrameSpriteOn(m_board, "UI_BramblewayCleared.png", Vec2(0.5f, 0.9f), 1.0f, 3);
+    ScreenArt::FrameSpriteOn(m_board, "TitleGach.png", Vec2(0.5f, 0.8f), 0.5f, 100);
+    LevelCaption::AddTo(m_board, m_worldID, m_levelID, kWinCaption);
     for (const Vec2& at : {Vec2(0.32f, 0.57f), Vec2(0.5f, 0.65f), Vec2(0.69f, 0.57f)}) {
-        engine::Sprite* empty = framePicture("UI_Star_Black.png");
-        empty->setScale(0.5f);
-        empty->setPosition(at.x * board.width, at.y * board.height);
-        m_board->addChild(empty, 2);
+        ScreenArt::FrameSpriteOn(m_board, "UI_Star_Black.png", at, 0.5f, 2);
     }
     CreateHomeButton();
     CreateRestartButton();
@@ -197,11 +162,7 @@ void ResultScene::CreateWinResult() {
 }
 
 void ResultScene::CreateGoldLabel() {
-    const engine::Size board = m_board->getContentSize();
-    m_goldIcon = framePicture("UI_Gold.png");
-    m_goldIcon->setScale(0.5f);
-    m_goldIcon->setPosition(0.45f * board.width, 0.335f * board.height);
-    m_board->addChild(m_goldIcon, 3);
+    m_goldIcon = ScreenArt::FrameSpriteOn(m_board, "UI_Gold.png", Vec2(0.45f, 0.335f), 0.5f, 3);
     m_goldLabel = engine::Label::createWithBMFont("MyFont_2.fnt", "x0", engine::TextHAlignment::LEFT);
     m_goldLabel->setScale(0.4f);
     m_goldLabel->setAnchorPoint(Vec2(0, 0.5f));
@@ -240,28 +201,17 @@ void ResultScene::CreateGameOverResult() {
     m_starCount = 0;
 
     CreateBoard();
-    const engine::Size board = m_board->getContentSize();
-    engine::Sprite* title = framePicture("UI_GameOver.png");
-    title->setPosition(0.5f * board.width, 0.85f * board.height);
-    m_board->addChild(title, 2);
-    engine::Sprite* panel = framePicture("board_ready.png");
-    panel->setScale(0.9f);
-    panel->setPosition(0.5f * board.width, 0.535f * board.height);
-    m_board->addChild(panel, 1);
-    engine::Sprite* text = framePicture("Lose_Text.png");
-    text->setPosition(0.5f * board.width, 0.59f * board.height);
-    m_board->addChild(text, 1);
-    engine::Sprite* ribbon = framePicture("TitleGach.png");
-    ribbon->setScale(0.5f);
-    ribbon->setPosition(0.5f * board.width, 0.74f * board.height);
-    m_board->addChild(ribbon, 3);
-    CreateCaption(0.745f, 0.75f, 1);
+    ScreenArt::FrameSpriteOn(m_board, "UI_GameOver.png", Vec2(0.5f, 0.85f), 1.0f, 2);
+    ScreenArt::FrameSpriteOn(m_board, "board_ready.png", Vec2(0.5f, 0.535f), 0.9f, 1);
+    ScreenArt::FrameSpriteOn(m_board, "Lose_Text.png", Vec2(0.5f, 0.59f), 1.0f, 1);
+    ScreenArt::FrameSpriteOn(m_board, "TitleGach.png", Vec2(0.5f, 0.74f), 0.5f, 3);
+    LevelCaption::AddTo(m_board, m_worldID, m_levelID, kGameOverCaption);
 
     CreateBoardButton("UI_Select.png", 0.6f, Vec2(0.4f, 0.3f), &ResultScene::HomeButtonCallBack);
     CreateBoardButton("UI_Replay.png", 0.6f, Vec2(0.6f, 0.3f), &ResultScene::RestartButtonCallBack);
     m_skipButton = CreateBoardButton("UI_SkipLevel_Over.png", 0.5f, Vec2(0.5f, 0.495f),
                                      &ResultScene::SkipLevelButtonCallBack);
-    engine::Sprite* disabled = framePicture("UI_SkipLevel_Disable_Game_Result.png");
+    engine::Sprite* disabled = ScreenArt::FrameSprite("UI_SkipLevel_Disable_Game_Result.png");
     disabled->setAnchorPoint(Vec2(0.5f, 0.5f));
     disabled->setPosition(m_skipButton->getContentSize().width / 2, m_skipButton->getContentSize().height / 2);
     m_skipButton->setDisabledImage(disabled);
@@ -336,11 +286,7 @@ void ResultScene::SaveWin() {
 // ---- stars ------------------------------------------------------------------
 
 engine::Sprite* ResultScene::CreateEachStar(const Vec2& position, float scale, float delaySeconds) {
-    const engine::Size board = m_board->getContentSize();
-    engine::Sprite* star = framePicture("UI_Star.png");
-    star->setScale(0);
-    star->setPosition(position.x * board.width, position.y * board.height);
-    m_board->addChild(star, 13);
+    engine::Sprite* star = ScreenArt::FrameSpriteOn(m_board, "UI_Star.png", position, 0, 13);
     engine::ActionInterval* grow = engine::EaseElasticOut::create(engine::ScaleTo::create(kStarGrowSeconds, scale));
     if (delaySeconds > 0) {
         star->runAction(engine::Sequence::create(engine::DelayTime::create(delaySeconds), grow, nullptr));
@@ -371,7 +317,7 @@ void ResultScene::Create3Star(float) {
     CreateEachStar(Vec2(0.315f, 0.565f), kSideStarScale, 0);
     CreateEachStar(Vec2(0.685f, 0.565f), kSideStarScale, 0.2f);
     engine::Sprite* middle = CreateEachStar(Vec2(0.5f, 0.635f), kMiddleStarScale, 0.4f);
-    engine::Sprite* glow = framePicture("UI_Light.png");
+    engine::Sprite* glow = ScreenArt::FrameSprite("UI_Light.png");
     glow->setScale(1.5f);
     glow->setPosition(middle->getPosition() + Vec2(10, 0));
     m_board->addChild(glow, 1);

@@ -106,9 +106,6 @@ public:
 private:
     ResultScene() = default;
     void CreateBoard();
-    // The level's caption and number (outside the tutorial) at fractions of
-    // the board's height, at z-order `z`.
-    void CreateCaption(float captionHeight, float numberHeight, int z);
     engine::MenuItemSprite* CreateBoardButton(const char* frame, float scale, const engine::Vec2& position,
                                               void (ResultScene::*handler)(engine::Ref*));
     void ScaleInBoardAndAddResourceBar();

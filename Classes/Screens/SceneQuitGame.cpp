@@ -3,6 +3,7 @@
 #include "AudioManager.h"
 #include "CreateButton.h"
 #include "ModalPopup.h"
+#include "ScreenArt.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
@@ -16,15 +17,8 @@ constexpr float kElasticPeriod = 0.3f;
 constexpr float kButtonGap = 30.0f;
 constexpr int kPopInTag = 7001;
 
-engine::Sprite* framePicture(const char* frameName) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
-}  // namespace
-
-namespace {
 SceneQuitGame* instance = nullptr;
+
 }  // namespace
 
 SceneQuitGame* SceneQuitGame::getInstance() {
@@ -64,7 +58,7 @@ bool SceneQuitGame::init() {
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-    m_board = framePicture("Popup_Table.png");
+    m_board = ScreenArt::FrameSprite("Popup_Table.png");
     m_board->setScale(1.5f, 1.0f);
     m_content = engine::Node::create();
     m_content->setContentSize(m_board->getContentSize());
@@ -75,13 +69,8 @@ bool SceneQuitGame::init() {
     m_board->setPosition(size.width / 2, size.height / 2);
     m_content->addChild(m_board, 1);
 
-    engine::Sprite* title = framePicture("ConfirmTitle.png");
-    title->setPosition(0.5f * size.width, 0.82f * size.height);
-    m_content->addChild(title, 5);
-    engine::Sprite* message = framePicture("label_quit.png");
-    message->setScale(1.2f);
-    message->setPosition(0.5f * size.width, 0.57f * size.height);
-    m_content->addChild(message, 3);
+    ScreenArt::FrameSpriteOn(m_content, "ConfirmTitle.png", engine::Vec2(0.5f, 0.82f), 1.0f, 5);
+    ScreenArt::FrameSpriteOn(m_content, "label_quit.png", engine::Vec2(0.5f, 0.57f), 1.2f, 3);
 
     auto callback = [this](engine::Ref* sender) { menuCallBack(sender); };
     engine::MenuItemSprite* yes = CreateButton::createButtonTap("Popup_Yes.png", callback);

@@ -19,6 +19,16 @@ engine::Sprite* FileSprite(const std::string& file) {
     return sprite ? sprite : engine::Sprite::create();
 }
 
+engine::Sprite* FrameSpriteOn(engine::Node* parent, const std::string& frameName, const engine::Vec2& fraction,
+                              float scale, int zOrder) {
+    engine::Sprite* sprite = FrameSprite(frameName);
+    sprite->setScale(scale);
+    const engine::Size size = parent->getContentSize();
+    sprite->setPosition(fraction.x * size.width, fraction.y * size.height);
+    parent->addChild(sprite, zOrder);
+    return sprite;
+}
+
 std::string FrameName(const std::string& format, int number) {
     std::string name = format;
     size_t at = name.find("%d");

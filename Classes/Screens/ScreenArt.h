@@ -19,6 +19,10 @@ namespace ScreenArt {
 engine::Sprite* FrameSprite(const std::string& frameName);
 // A sprite of the picture file `file`; an empty sprite when it is missing.
 engine::Sprite* FileSprite(const std::string& file);
+// A FrameSprite at `scale`, added to `parent` with `zOrder` at the point
+// (fraction.x × width, fraction.y × height) of the parent's content size.
+engine::Sprite* FrameSpriteOn(engine::Node* parent, const std::string& frameName, const engine::Vec2& fraction,
+                              float scale, int zOrder);
 
 // "Water_1_%d.png" with 2 -> "Water_1_2.png" (%d or %i).
 std::string FrameName(const std::string& format, int number);

@@ -3,16 +3,12 @@
 #include <string>
 
 #include "GameDataLocal.h"
+#include "ScreenArt.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
 namespace {
-
-engine::Sprite* framePicture(const char* frameName) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 // A count label: left edge on its position, vertically centred.
 engine::Label* countLabel(const char* font, int value, float scale) {
@@ -51,16 +47,13 @@ bool ShowResource::init() {
 
 void ShowResource::CreateLifeBox() {
     GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
-    engine::Sprite* box = framePicture("UI_Life_inGame.png");
+    engine::Sprite* box = ScreenArt::FrameSprite("UI_Life_inGame.png");
     box->setAnchorPoint(engine::Vec2(0, 1));
     box->setPosition(0, m_windowSize.height - kTopMargin);
     addChild(box, kZBoxes);
     const engine::Size size = box->getContentSize();
 
-    m_lifeIcon = framePicture("Popup_MC.png");
-    m_lifeIcon->setScale(0.9f);
-    m_lifeIcon->setPosition(0.27f * size.width, 0.58f * size.height);
-    box->addChild(m_lifeIcon, kZContent);
+    m_lifeIcon = ScreenArt::FrameSpriteOn(box, "Popup_MC.png", engine::Vec2(0.27f, 0.58f), 0.9f, kZContent);
 
     engine::Label* times = engine::Label::createWithBMFont("MyFont_2.fnt", "x");
     times->setScale(0.5f);
@@ -74,26 +67,20 @@ void ShowResource::CreateLifeBox() {
 
 void ShowResource::CreateTopBox() {
     GameDataLocal* data = GameDataLocal::sharedGameDataLocal();
-    engine::Sprite* box = framePicture("Top_Mid_Resource.png");
+    engine::Sprite* box = ScreenArt::FrameSprite("Top_Mid_Resource.png");
     box->setAnchorPoint(engine::Vec2(0.5f, 1));
     box->setScale(1.1f);
     box->setPosition(0.5f * m_windowSize.width, m_windowSize.height - kTopMargin);
     addChild(box, kZBoxes);
     const engine::Size size = box->getContentSize();
 
-    m_goldIcon = framePicture("UI_Gold.png");
-    m_goldIcon->setScale(0.75f);
-    m_goldIcon->setPosition(0.17f * size.width, 0.5f * size.height);
-    box->addChild(m_goldIcon, kZContent);
+    m_goldIcon = ScreenArt::FrameSpriteOn(box, "UI_Gold.png", engine::Vec2(0.17f, 0.5f), 0.75f, kZContent);
 
     m_goldLabel = countLabel("MyFont_2_World_1.fnt", data->GetDataInt("gold"), 0.75f);
     m_goldLabel->setPosition(0.23f * size.width, 0.68f * size.height);
     box->addChild(m_goldLabel, kZContent);
 
-    m_diamondIcon = framePicture("UI_Diamond.png");
-    m_diamondIcon->setScale(0.75f);
-    m_diamondIcon->setPosition(0.615f * size.width, 0.5f * size.height);
-    box->addChild(m_diamondIcon, kZDiamondIcon);
+    m_diamondIcon = ScreenArt::FrameSpriteOn(box, "UI_Diamond.png", engine::Vec2(0.615f, 0.5f), 0.75f, kZDiamondIcon);
 
     m_diamondLabel = countLabel("MyFont_2_World_1.fnt", data->GetDataInt("diamond"), 0.75f);
     m_diamondLabel->setPosition(0.7f * size.width, 0.68f * size.height);

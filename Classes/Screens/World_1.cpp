@@ -5,7 +5,7 @@
 #include "World_1.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "AudioManager.h"
 #include "GameDataLocal.h"
@@ -38,12 +38,6 @@ const float kRowHeights[] = {0.72f, 0.49f, 0.26f};
 const float kColumns[] = {0.2f, 0.35f, 0.5f, 0.65f, 0.8f};
 
 GameDataLocal* data() { return GameDataLocal::sharedGameDataLocal(); }
-
-std::string number(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", n);
-    return text;
-}
 
 }  // namespace
 
@@ -276,8 +270,8 @@ void World_1::createLabels() {
     m_lifeLabel = label(m_lifeText, m_lifeBorder, 0.25f);
     m_countdownLabel = label(m_countdownText, m_lifeBorder, 0.75f);
     m_countdownLabel->setVisible(!m_fullSign->isVisible());
-    m_goldLabel = label(number(std::max(0, data()->GetDataInt("gold"))), m_goldBorder, 0.5f);
-    m_diamondLabel = label(number(std::max(0, data()->GetDataInt("diamond"))), m_diamondBorder, 0.5f);
+    m_goldLabel = label(std::to_string(std::max(0, data()->GetDataInt("gold"))), m_goldBorder, 0.5f);
+    m_diamondLabel = label(std::to_string(std::max(0, data()->GetDataInt("diamond"))), m_diamondBorder, 0.5f);
 }
 
 void World_1::createLevelBoxes() {

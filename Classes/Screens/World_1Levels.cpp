@@ -3,6 +3,7 @@
 // and the buttons along the edges.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "AudioManager.h"
 #include "BramblewayMap.h"
@@ -32,19 +33,13 @@ constexpr int kRewardZ = 1500;
 
 GameDataLocal* data() { return GameDataLocal::sharedGameDataLocal(); }
 
-std::string number(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", n);
-    return text;
-}
-
 }  // namespace
 
 // ---- lives -----------------------------------------------------------------
 
 void World_1::showLives(const LifeDisplay& shown) {
     m_lifeCount = shown.life;
-    m_lifeText = number(std::max(0, shown.life));
+    m_lifeText = std::to_string(std::max(0, shown.life));
     m_countdownText = shown.countdownText;
     if (m_lifeLabel) m_lifeLabel->setString(m_lifeText);
     if (m_countdownLabel) {
@@ -64,7 +59,7 @@ void World_1::UpdateTimeLocal(float) {
 void World_1::SaveTimeLocal() { LifeCountdown::SaveOnLeavingLevelSelect(); }
 
 void World_1::UpdateLifeTitle(float) {
-    if (m_lifeLabel) m_lifeLabel->setString(number(std::max(0, data()->GetDataInt("life"))));
+    if (m_lifeLabel) m_lifeLabel->setString(std::to_string(std::max(0, data()->GetDataInt("life"))));
 }
 
 // ---- touches -----------------------------------------------------------------
@@ -143,7 +138,7 @@ void World_1::OpenNewLevel() {
         game->SaveDataInt("diamond", diamonds - kSkipLevelPrice);
         game->SaveDataInt("level_data_world_" + std::to_string(m_worldID), n);
     }
-    m_diamondLabel->setString(number(diamonds - kSkipLevelPrice));
+    m_diamondLabel->setString(std::to_string(diamonds - kSkipLevelPrice));
     m_openedCount = n;
     if (LevelBox* box = GetLevelBox(n)) {
         box->SetLocked(false);

@@ -63,6 +63,25 @@ foreach(level ${SHIPPED_LEVELS})
   endif()
 endforeach()
 
+# One replay judged by ReplayLevel.cmake, labelled "levels": the test's name,
+# then its -D settings for the script (LEVEL, SCENARIO and any options), one
+# argument each; a setting may hold a list ("-DEXTRA_ARGS=--world;3").
+function(brambleway_add_level_replay name)
+  set(settings)
+  math(EXPR last "${ARGC} - 1")
+  foreach(i RANGE 1 ${last})
+    string(REPLACE ";" "\\;" setting "${ARGV${i}}")
+    list(APPEND settings "${setting}")
+  endforeach()
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
+            -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name} ${settings}
+            -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
+    LABELS levels TIMEOUT 300)
+endfunction()
+
 foreach(level ${SHIPPED_LEVELS})
   set(map ${LEVEL_MAP_${level}})
   set(plain ${LEVEL_SOLUTIONS_DIR}/${level}.scenario)
@@ -101,14 +120,8 @@ foreach(level ${SHIPPED_LEVELS})
     if(outcome STREQUAL "running")
       list(APPEND args --frames ${IDLE_FRAMES})
     endif()
-    add_test(NAME ${name}
-      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
-              -DLEVEL=${map} -DSCENARIO=${scenario} -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
-              "-DEXTRA_ARGS=${args}" -DTHREE_STARS=${stars} -DOUTCOME=${outcome} -DTHEN_NEXT=${then_next}
-              -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
-      LABELS levels TIMEOUT 300)
+    brambleway_add_level_replay(${name} -DLEVEL=${map} -DSCENARIO=${scenario} "-DEXTRA_ARGS=${args}"
+      -DTHREE_STARS=${stars} -DOUTCOME=${outcome} -DTHEN_NEXT=${then_next})
   endforeach()
 endforeach()
 
@@ -130,46 +143,26 @@ foreach(level ${SHIPPED_LEVELS})
     list(GET parts 0 shapeName)
     list(GET parts 1 window)
     set(name "Level.${level}.wins_at_${shapeName}")
-    add_test(NAME ${name}
-      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
-              -DLEVEL=${LEVEL_MAP_${level}} -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${level}.scenario
-              -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name} "-DEXTRA_ARGS=${LEVEL_ARGS_${level}}"
-              -DWINDOW=${window} -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
-      LABELS levels TIMEOUT 300)
+    brambleway_add_level_replay(${name} -DLEVEL=${LEVEL_MAP_${level}}
+      -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${level}.scenario "-DEXTRA_ARGS=${LEVEL_ARGS_${level}}" -DWINDOW=${window})
   endforeach()
 endforeach()
 
 # A level paused, restarted from the pause board (one life of five) and won.
 # The clock and the saved countdown agree, so no lives are owed for time away.
-set(name Level.level_1_1.pause_restart_and_win)
-add_test(NAME ${name}
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
-          -DLEVEL=World/World_1/level_1_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/level_1_1.pause-restart.scenario
-          -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
-          "-DSAVE_SET=life=5;end_time=1795000000;second=300" "-DEXTRA_ARGS=--clock;1795000000"
-          "-DEXPECT_FIELDS=saved.life=4;result.stars=3;pause=OFF"
-          -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
-set_tests_properties(${name} PROPERTIES
-  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
-  LABELS levels TIMEOUT 300)
+brambleway_add_level_replay(Level.level_1_1.pause_restart_and_win
+  -DLEVEL=World/World_1/level_1_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/level_1_1.pause-restart.scenario
+  "-DSAVE_SET=life=5;end_time=1795000000;second=300" "-DEXTRA_ARGS=--clock;1795000000"
+  "-DEXPECT_FIELDS=saved.life=4;result.stars=3;pause=OFF")
 
 # The tutorial as world 0 plays it, its steps freezing the hero until each is
 # done. Its first win opens the first world played (world 3) and pays once; a
 # replayed tutorial pays nothing and opens nothing more. A jump dropped off the
 # first step's target is refused and given back: the hero waits at the step.
 function(brambleway_add_tutorial_replay name scenario saved fields outcome extra)
-  set(name Level.level_0_1.${name})
-  add_test(NAME ${name}
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brambleway> -DRESOURCES=${LEVEL_PACK_DIR}
-            -DLEVEL=World/World_1/level_0_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${scenario}
-            -DSAVE_DIR=${CMAKE_CURRENT_BINARY_DIR}/level-saves/${name}
-            "-DSAVE_SET=${saved}" "-DEXPECT_FIELDS=${fields}" -DOUTCOME=${outcome} "-DEXTRA_ARGS=${extra}"
-            -P ${LEVEL_SOLUTIONS_DIR}/ReplayLevel.cmake)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;SDL_AUDIODRIVER=dummy"
-    LABELS levels TIMEOUT 300)
+  brambleway_add_level_replay(Level.level_0_1.${name}
+    -DLEVEL=World/World_1/level_0_1.tmx -DSCENARIO=${LEVEL_SOLUTIONS_DIR}/${scenario}
+    "-DSAVE_SET=${saved}" "-DEXPECT_FIELDS=${fields}" -DOUTCOME=${outcome} "-DEXTRA_ARGS=${extra}")
 endfunction()
 brambleway_add_tutorial_replay(tutorial_wins_in_world_0 level_0_1.tutorial.scenario ""
   "level.world=0;saved.level_data_world_3=1;saved.level_data_world_0=2;saved.did_finish_tutorial_level_1=1"

@@ -57,6 +57,11 @@ struct BadArguments {
     const char* namedInMessage;
 };
 
+// The arguments as typed: the case's name in test listings.
+void PrintTo(const BadArguments& bad, std::ostream* out) {
+    for (size_t i = 0; i < bad.args.size(); ++i) *out << (i ? " " : "") << bad.args[i];
+}
+
 class HostOptionsRejects : public testing::TestWithParam<BadArguments> {};
 
 TEST_P(HostOptionsRejects, BadArgumentsWithAMessageNamingTheOption) {

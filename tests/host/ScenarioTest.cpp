@@ -81,6 +81,11 @@ struct BadLine {
     const char* mentions;
 };
 
+// The text on one line ("|" between its lines): the case's name in test listings.
+void PrintTo(const BadLine& bad, std::ostream* out) {
+    for (const char* c = bad.text; *c; ++c) *out << (*c == '\n' ? std::string(" | ") : std::string(1, *c));
+}
+
 class ScenarioRejects : public testing::TestWithParam<BadLine> {};
 
 TEST_P(ScenarioRejects, TheFirstBadLineByItsNumber) {

@@ -3,11 +3,8 @@
 # must play the level bit for bit alike.
 #   cmake -DPROGRAM=... -DTWIN=... -DRESOURCES=... -DLEVEL=World/World_1/level_1_1.tmx
 #         -DSCENARIO=....scenario -DSAVE_DIR=... [-DEXTRA_ARGS="--world;3"] -P CompareStateHashes.cmake
-foreach(required PROGRAM TWIN RESOURCES LEVEL SCENARIO SAVE_DIR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CompareStateHashes: ${required} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/HeadlessRun.cmake)
+headless_require(CompareStateHashes PROGRAM TWIN RESOURCES LEVEL SCENARIO SAVE_DIR)
 
 # The state_hash of every trace line and of the final state, in order.
 function(replay program name result_var)

@@ -22,30 +22,12 @@ endif()
 if(NOT DEFINED WINDOW)
   set(WINDOW 1024x768)
 endif()
-foreach(required PROGRAM RESOURCES LEVEL SCENARIO SAVE_DIR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "ReplayLevel: ${required} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/HeadlessRun.cmake)
+headless_require(ReplayLevel PROGRAM RESOURCES LEVEL SCENARIO SAVE_DIR)
 
-# A fresh save folder every run: no saved lives, stars or settings carry over.
-file(REMOVE_RECURSE "${SAVE_DIR}")
-file(MAKE_DIRECTORY "${SAVE_DIR}")
-
-# Saved integers the replay starts from.
-macro(write_saved_integers)
-  foreach(pair ${SAVE_SET})
-    string(REPLACE "=" ";" kv "${pair}")
-    list(GET kv 0 key)
-    list(GET kv 1 value)
-    execute_process(COMMAND "${PROGRAM}" save --save-dir "${SAVE_DIR}" set ${key} ${value}
-                    RESULT_VARIABLE set_status OUTPUT_QUIET ERROR_VARIABLE set_errors)
-    if(NOT set_status EQUAL 0)
-      message(FATAL_ERROR "ReplayLevel: cannot save ${key}: ${set_errors}")
-    endif()
-  endforeach()
-endmacro()
-write_saved_integers()
+# A fresh save folder every run: no saved lives, stars or settings carry over,
+# only the saved integers the replay starts from.
+headless_fresh_save("${PROGRAM}" "${SAVE_DIR}" "${SAVE_SET}")
 
 execute_process(
   COMMAND "${PROGRAM}" --headless --window ${WINDOW} --resources "${RESOURCES}" --save-dir "${SAVE_DIR}"
@@ -68,15 +50,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${SCENARIO} on ${LEVEL} at ${WINDOW}: exit status ${status}\n${output}\n${errors}")
 endif()
 
-# Every frame the game asks for must be in the pack.
-string(REGEX MATCH "Invalid spriteFrameName: [^\n]*" missing "${errors}")
-if(missing)
-  message(FATAL_ERROR "${SCENARIO} on ${LEVEL}: the pack lacks a frame the game asked for: ${missing}")
-endif()
-
-# The state is the last line of standard output.
-string(STRIP "${output}" output)
-string(REGEX REPLACE "^.*\n" "" state "${output}")
+headless_require_frames("${errors}" "${SCENARIO} on ${LEVEL}")
+headless_final_state("${output}" state)
 string(JSON outcome ERROR_VARIABLE failure GET "${state}" outcome)
 if(failure OR NOT outcome STREQUAL OUTCOME)
   message(FATAL_ERROR "${SCENARIO} on ${LEVEL}: the final state shows no ${OUTCOME} level: ${state}")
@@ -93,16 +68,7 @@ if(OUTCOME STREQUAL "won" OR OUTCOME STREQUAL "lost")
   endif()
 endif()
 
-foreach(check ${EXPECT_FIELDS})
-  string(REPLACE "=" ";" kv "${check}")
-  list(GET kv 0 path)
-  list(GET kv 1 wanted)
-  string(REPLACE "." ";" path_list "${path}")
-  string(JSON value ERROR_VARIABLE failure GET "${state}" ${path_list})
-  if(failure OR NOT value STREQUAL wanted)
-    message(FATAL_ERROR "${SCENARIO} on ${LEVEL}: ${path} is '${value}', expected '${wanted}': ${state}")
-  endif()
-endforeach()
+headless_check_fields("${state}" "${EXPECT_FIELDS}" "${SCENARIO} on ${LEVEL}" "${errors}")
 
 if(THREE_STARS)
   string(JSON stars ERROR_VARIABLE failure GET "${state}" result stars)
@@ -156,9 +122,7 @@ if(THEN_NEXT)
   endif()
   set(next_file "${SAVE_DIR}.next.scenario")
   file(WRITE "${next_file}" "${next_scenario}")
-  file(REMOVE_RECURSE "${SAVE_DIR}")
-  file(MAKE_DIRECTORY "${SAVE_DIR}")
-  write_saved_integers()
+  headless_fresh_save("${PROGRAM}" "${SAVE_DIR}" "${SAVE_SET}")
   execute_process(
     COMMAND "${PROGRAM}" --headless --window ${WINDOW} --resources "${RESOURCES}" --save-dir "${SAVE_DIR}"
             --level "${LEVEL}" ${EXTRA_ARGS} --script "${next_file}" --frames ${stop_at} --json
@@ -170,8 +134,7 @@ if(THEN_NEXT)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "next after ${SCENARIO} on ${LEVEL}: exit status ${status}\n${output}\n${errors}")
   endif()
-  string(STRIP "${output}" output)
-  string(REGEX REPLACE "^.*\n" "" state "${output}")
+  headless_final_state("${output}" state)
   string(JSON scene GET "${state}" scene)
   if(THEN_NEXT STREQUAL "MAP")
     # Worlds are played 3, 2, 1: the last level of world 3 opens world 2.

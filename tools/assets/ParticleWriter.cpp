@@ -16,130 +16,50 @@ namespace assets {
 
 namespace {
 
+// What the effects differ in, one row each; what every effect shares is the
+// writer's (see writeParticle). Angles in degrees, speeds in points per
+// second, times in seconds, sizes in points.
 struct Effect {
-    int emitterType = 0;
-    int maxParticles = 60;
-    double duration = 0.3;  // seconds; -1 emits forever
-    double angle = 90, angleVar = 360;
-    double speed = 150, speedVar = 60;
-    double life = 0.6, lifeVar = 0.2;
-    double gravityX = 0, gravityY = 0;
-    double startSize = 40, startSizeVar = 10, endSize = 8, endSizeVar = 4;
-    double posVarX = 4, posVarY = 4;
-    double radialAccel = 0, tangentialAccel = 0;
-    double maxRadius = 0, minRadius = 0, rotatePerSecond = 0;
-    Rgb start{1, 1, 1}, finish{1, 1, 1};
-    double startAlpha = 1, finishAlpha = 0;
-    bool additive = true;
-    const char* texture = "dot";
+    const char* name;
+    int emitterType;       // 0 gravity, 1 radial
+    double duration;       // -1 emits forever
+    int maxParticles;
+    double angle, angleVar;
+    bool aimed;            // the item's "direction" replaces the angle
+    double speed, speedVar;
+    double life;
+    double posVarX;        // how far across the source spreads
+    double gravityY;
+    double startSize, endSize;
+    double maxRadius, minRadius, rotatePerSecond;  // radial emitters only
+    const char* start;     // palette names; null: the item's "colour" (lighter, then darker)
+    const char* finish;
+    double startAlpha;
+    bool additive;
+    const char* texture;   // "dot", "smoke" or "star"
 };
 
-Effect effectFor(const Item& item) {
-    const std::string e = item.params.value("effect", "burst");
-    const Rgb tint = colour(item.params.value("colour", "orange"));
-    Effect f;
-    if (e == "burst") {
-        f.maxParticles = 120;
-        f.duration = 0.15;
-        f.speed = 420;
-        f.speedVar = 160;
-        f.life = 0.55;
-        f.startSize = 90;
-        f.endSize = 20;
-        f.start = lighter(tint, 0.4);
-        f.finish = darker(tint, 0.3);
-    } else if (e == "magicBolt") {
-        f.duration = -1;
-        f.maxParticles = 80;
-        f.angle = item.params.value("direction", 180.0);
-        f.angleVar = 15;
-        f.speed = 260;
-        f.life = 0.5;
-        f.startSize = 140;
-        f.endSize = 30;
-        f.start = colour("poison");
-        f.finish = colour("purple");
-    } else if (e == "trail") {
-        f.duration = -1;
-        f.maxParticles = 40;
-        f.angle = 180;
-        f.angleVar = 10;
-        f.speed = 40;
-        f.life = 0.05;
-        f.startSize = 50;
-        f.endSize = 10;
-        f.start = colour("yellow");
-        f.finish = colour("red");
-        f.texture = "smoke";
-    } else if (e == "poison") {
-        f.duration = 1.5;
-        f.maxParticles = 90;
-        f.angle = 90;
-        f.angleVar = 35;
-        f.speed = 220;
-        f.speedVar = 80;
-        f.life = 1.2;
-        f.gravityY = -60;
-        f.startSize = 160;
-        f.endSize = 260;
-        f.start = colour("poison");
-        f.finish = colour("leafDark");
-        f.startAlpha = 0.9;
-        f.additive = false;
-        f.texture = "smoke";
-    } else if (e == "dust") {
-        f.duration = -1;
-        f.maxParticles = 30;
-        f.angle = 90;
-        f.angleVar = 30;
-        f.speed = 30;
-        f.life = 2.0;
-        f.posVarX = 60;
-        f.startSize = 14;
-        f.endSize = 4;
-        f.start = colour("yellow");
-        f.finish = colour("cream");
-    } else if (e == "flame") {
-        f.duration = -1;
-        f.maxParticles = 50;
-        f.angle = 90;
-        f.angleVar = 12;
-        f.speed = 70;
-        f.speedVar = 20;
-        f.life = 0.7;
-        f.posVarX = 8;
-        f.startSize = 36;
-        f.endSize = 6;
-        f.start = colour("yellow");
-        f.finish = colour("red");
-    } else if (e == "sparkles") {
-        f.duration = -1;
-        f.maxParticles = 70;
-        f.angle = 90;
-        f.angleVar = 60;
-        f.speed = 90;
-        f.life = 1.0;
-        f.posVarX = 70;
-        f.startSize = 30;
-        f.endSize = 6;
-        f.start = colour("yellow");
-        f.finish = colour("white");
-        f.texture = "star";
-    } else if (e == "starBurst") {
-        f.emitterType = 1;
-        f.duration = 0.3;
-        f.maxParticles = 40;
-        f.maxRadius = 120;
-        f.minRadius = 10;
-        f.rotatePerSecond = 90;
-        f.life = 0.8;
-        f.startSize = 30;
-        f.endSize = 4;
-        f.start = colour("yellow");
-        f.finish = colour("orange");
-        f.texture = "star";
+const Effect kEffects[] = {
+    // name       type dur   max  angle var  aimed  speed var  life  posX grav size end  maxR minR rot start     finish      alpha add    texture
+    {"burst",     0,   0.15, 120, 90,   360, false, 420,  160, 0.55, 4,   0,   90,  20,  0,   0,   0,  nullptr,  nullptr,    1,    true,  "dot"},
+    {"magicBolt", 0,   -1,   80,  180,  15,  true,  260,  60,  0.5,  4,   0,   140, 30,  0,   0,   0,  "poison", "purple",   1,    true,  "dot"},
+    {"trail",     0,   -1,   40,  180,  10,  false, 40,   60,  0.05, 4,   0,   50,  10,  0,   0,   0,  "yellow", "red",      1,    true,  "smoke"},
+    {"poison",    0,   1.5,  90,  90,   35,  false, 220,  80,  1.2,  4,   -60, 160, 260, 0,   0,   0,  "poison", "leafDark", 0.9,  false, "smoke"},
+    {"dust",      0,   -1,   30,  90,   30,  false, 30,   60,  2.0,  60,  0,   14,  4,   0,   0,   0,  "yellow", "cream",    1,    true,  "dot"},
+    {"flame",     0,   -1,   50,  90,   12,  false, 70,   20,  0.7,  8,   0,   36,  6,   0,   0,   0,  "yellow", "red",      1,    true,  "dot"},
+    {"sparkles",  0,   -1,   70,  90,   60,  false, 90,   60,  1.0,  70,  0,   30,  6,   0,   0,   0,  "yellow", "white",    1,    true,  "star"},
+    {"starBurst", 1,   0.3,  40,  90,   360, false, 150,  60,  0.8,  4,   0,   30,  4,   120, 10,  90, "yellow", "orange",   1,    true,  "star"},
+};
+
+// A name the table does not know: a plain white puff.
+const Effect kPlainEffect = {"", 0, 0.3, 60, 90, 360, false, 150, 60, 0.6, 4, 0, 40, 8, 0, 0, 0, "white", "white", 1, true, "dot"};
+
+const Effect& effectFor(const Item& item) {
+    const std::string name = item.params.value("effect", "burst");
+    for (const Effect& e : kEffects) {
+        if (name == e.name) return e;
     }
-    return f;
+    return kPlainEffect;
 }
 
 Rgba texture(const std::string& kind) {
@@ -212,7 +132,11 @@ void colourKeys(PlistWriter& p, const char* prefix, Rgb c, double alpha) {
 }  // namespace
 
 bool writeParticle(const Item& item, const std::string& root) {
-    const Effect f = effectFor(item);
+    const Effect& f = effectFor(item);
+    const Rgb tint = colour(item.params.value("colour", "orange"));
+    const Rgb start = f.start ? colour(f.start) : lighter(tint, 0.4);
+    const Rgb finish = f.finish ? colour(f.finish) : darker(tint, 0.3);
+    const double angle = f.aimed ? item.params.value("direction", f.angle) : f.angle;
     const std::string stem = item.name.substr(0, item.name.rfind('.'));
     const std::string texName = stem + "_texture.png";
     const std::string texFile = root + "/" + texName;
@@ -233,27 +157,28 @@ bool writeParticle(const Item& item, const std::string& root) {
     p.key("maxParticles");
     p.integer(f.maxParticles);
     num("duration", f.duration);
-    num("angle", f.angle);
+    num("angle", angle);
     num("angleVariance", f.angleVar);
     num("speed", f.speed);
     num("speedVariance", f.speedVar);
     num("particleLifespan", f.life);
-    num("particleLifespanVariance", f.lifeVar);
-    num("gravityx", f.gravityX);
+    // Every effect shares the variances, the accelerations and the fade to clear.
+    num("particleLifespanVariance", 0.2);
+    num("gravityx", 0);
     num("gravityy", f.gravityY);
-    num("radialAcceleration", f.radialAccel);
+    num("radialAcceleration", 0);
     num("radialAccelVariance", 0);
-    num("tangentialAcceleration", f.tangentialAccel);
+    num("tangentialAcceleration", 0);
     num("tangentialAccelVariance", 0);
     num("sourcePositionx", 0);
     num("sourcePositiony", 0);
     num("sourcePositionVariancex", f.posVarX);
-    num("sourcePositionVariancey", f.posVarY);
+    num("sourcePositionVariancey", 4);
     num("startParticleSize", f.startSize);
-    num("startParticleSizeVariance", f.startSizeVar);
+    num("startParticleSizeVariance", 10);
     num("finishParticleSize", f.endSize);
-    num("FinishParticleSizeVariance", f.endSizeVar);
-    num("finishParticleSizeVariance", f.endSizeVar);
+    num("FinishParticleSizeVariance", 4);
+    num("finishParticleSizeVariance", 4);
     num("maxRadius", f.maxRadius);
     num("maxRadiusVariance", 0);
     num("minRadius", f.minRadius);
@@ -264,9 +189,9 @@ bool writeParticle(const Item& item, const std::string& root) {
     num("rotationStartVariance", 0);
     num("rotationEnd", 0);
     num("rotationEndVariance", 0);
-    colourKeys(p, "startColor", f.start, f.startAlpha);
+    colourKeys(p, "startColor", start, f.startAlpha);
     colourKeys(p, "startColorVariance", {0.05, 0.05, 0.05}, 0);
-    colourKeys(p, "finishColor", f.finish, f.finishAlpha);
+    colourKeys(p, "finishColor", finish, 0);
     colourKeys(p, "finishColorVariance", {0, 0, 0}, 0);
     p.key("blendFuncSource");
     p.integer(770);
