@@ -4,6 +4,10 @@
 // PNGs are encrypted), uploads each as a texture, frees its pixels, draws
 // every texture once, shows the frame and exits; with --frames N it draws and
 // shows them N times, one frame every 1/60 s, as the game paces its window.
+// Each frame is handed to the driver as the game's device hands its frames
+// (glFlush once drawn, glFinish before the next is drawn): on Mesa's software
+// GL an off-screen window's swap hands nothing over, and frames left in the
+// driver's queue are memory the game does not hold either.
 //   BareSdlUpload [--frames N] RESOURCES PICTURE...   (the pack's folder, then full paths in it)
 // Exit status 0 when every picture was uploaded and drawn.
 #include <SDL.h>
@@ -47,6 +51,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "BareSdlUpload: no renderer: %s\n", SDL_GetError());
         return 1;
     }
+    using GlCommand = void (*)();
+    GlCommand glFlush = nullptr, glFinish = nullptr;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0) {
+        glFlush = reinterpret_cast<GlCommand>(SDL_GL_GetProcAddress("glFlush"));
+        glFinish = reinterpret_cast<GlCommand>(SDL_GL_GetProcAddress("glFinish"));
+    }
     int status = 0;
     std::vector<SDL_Texture*> textures;
     for (int i = first + 1; i < argc; ++i) {
@@ -68,8 +79,14 @@ int main(int argc, char** argv) {
     }
     const Uint64 start = SDL_GetTicks64();
     for (long f = 0; f < frames; ++f) {
+        if (glFinish) glFinish();
         SDL_RenderClear(renderer);
-        for (SDL_Texture* t : textures) SDL_RenderCopy(renderer, t, nullptr, nullptr);
+        for (size_t i = 0; i < textures.size(); ++i) {
+            const SDL_Rect tile{static_cast<int>(i % 8) * 128, static_cast<int>(i / 8) * 96, 128, 96};
+            SDL_RenderCopy(renderer, textures[i], nullptr, &tile);
+        }
+        SDL_RenderFlush(renderer);
+        if (glFlush) glFlush();
         SDL_RenderPresent(renderer);
         const Uint64 due = start + static_cast<Uint64>((f + 1) * 1000 / 60);
         const Uint64 now = SDL_GetTicks64();

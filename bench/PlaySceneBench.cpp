@@ -18,8 +18,10 @@
 //   BM_BuildLevelFirstLoad  the same on two copies of the level under other
 //                       names, built in turn, so that every build parses its
 //                       map as the first load of a level does; beside
-//   BM_ParseLevelXml    parsing the same file with pugixml (goal: the build
-//                       at most 10 x the parse);
+//   BM_ParseLevelXml    parsing the same file with pugixml (goal: the first
+//                       build at most 5 x the parse). Both builds also report
+//                       build_per_parse: each build against a parse of its
+//                       map made right after it, in the same run;
 //   BM_DigFrames, BM_DrillFrames, BM_ClawFrames  the frames of a whole dig
 //                       through a 3 m wall, drill through a slab and claw onto
 //                       a ledge (the game's fixture maps of tests/fixtures/hero):
@@ -111,9 +113,20 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMicrosecond);
 
+// The pugixml parse of a map file, in seconds.
+double parseSeconds(const std::string& map) {
+    const auto start = std::chrono::steady_clock::now();
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(document.load_file(map.c_str()));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Builds the level once per iteration, from the map files `levels` in turn.
 // A first build, untimed, loads what later builds find cached (the play
 // atlases, the fonts, the pictures), as the first level of a session does.
+// Each build is also timed by itself and followed, untimed, by a pugixml
+// parse of the map it built: the counters parse_us and build_per_parse pair
+// the two in the same moments of the same run, so a busy machine slows both.
 void buildLevels(benchmark::State& state, const std::vector<std::string>& levels) {
     engine::HeadlessRenderDevice device;
     if (!prepareEngine(state, &device)) return;
@@ -124,15 +137,23 @@ void buildLevels(benchmark::State& state, const std::vector<std::string>& levels
     director->mainLoop();
     size_t next = 0;
     data->SetCurrentLevel(levels[next]);
+    double built = 0, parsed = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         engine::Scene* scene = HelloWorld::createScene();
+        built += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
+        parsed += parseSeconds(levels[next]);
         // On the stage and off again, so that the level lets go of its world.
         director->replaceScene(scene);
         director->mainLoop();
         next = (next + 1) % levels.size();
         data->SetCurrentLevel(levels[next]);
         state.ResumeTiming();
+    }
+    if (parsed > 0) {
+        state.counters["parse_us"] = 1e6 * parsed / static_cast<double>(state.iterations());
+        state.counters["build_per_parse"] = built / parsed;
     }
     finishEngine();
 }

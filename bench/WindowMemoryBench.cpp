@@ -8,8 +8,9 @@
 //      turn, each under SDL_VIDEODRIVER=offscreen unless a driver is named,
 //      and reads each one's peak resident memory from the kernel (wait4).
 //   3. runs BareSdlUpload again, showing those pictures for the same kFrames
-//      frames at the game's pace: the software rasteriser's memory grows with
-//      the frames it draws, so this is the like-for-like reference.
+//      frames at the game's pace, each frame handed to the driver as the
+//      game's device does it: the like-for-like reference (a driver that
+//      queued frames would hold more memory the longer it ran).
 // Counters: game_mib, bare_mib, bare_shown_mib (medians), ratio game / bare
 // (goal: at most 1.2), ratio_shown game / bare_shown, pictures, picture_mib
 // (their decoded RGBA size).

@@ -250,10 +250,11 @@ private:
             _app, engine::Size(static_cast<float>(_o.windowWidth), static_cast<float>(_o.windowHeight)));
         engine::Director* director = engine::Director::getInstance();
         if (!_runner->launch()) return {3, "the game refused to launch"};
-        // The runner draws into a counting device; a window draws for real.
+        // The runner draws into a counting device; a window draws for real
+        // (headless: only the frames whose pixels are asked for, see drawsFrame).
 #ifdef BRAMBLEWAY_HAVE_SDL
         if (_window) {
-            director->setRenderDevice(_window->getDevice());
+            if (!_o.headless) director->setRenderDevice(_window->getDevice());
             resize();  // the window may have more pixels than asked for (high density screens)
         }
 #endif
@@ -282,6 +283,7 @@ private:
         if (!pumpWindow()) return false;
         f = applyCommands();
         if (f.status) return false;
+        chooseDevice();
         _runner->stepFrame();
         if (_o.frameDone) _o.frameDone(_frame);
         f = afterFrame();
@@ -372,6 +374,22 @@ private:
         // The switch happens inside this frame; the level's own frames start next.
         _runner->stepFrame();
         return {};
+    }
+
+    // A headless run draws a frame in its hidden window only when a
+    // screenshot of it is due (it is fully drawn anew each frame): the other
+    // frames go to the runner's counting device, which reports the same
+    // render figures, so the software rasteriser does no work for nothing.
+    void chooseDevice() {
+#ifdef BRAMBLEWAY_HAVE_SDL
+        if (!_window || !_o.headless) return;
+        bool shot = false;
+        for (const ScreenshotRequest& s : _o.screenshots) shot |= s.frame == _frame;
+        for (const ScenarioCommand& c : _afterFrame) shot |= c.op == ScenarioOp::Screenshot;
+        engine::RenderDevice* device = shot ? static_cast<engine::RenderDevice*>(_window->getDevice())
+                                            : &_runner->renderDevice();
+        engine::Director::getInstance()->setRenderDevice(device);
+#endif
     }
 
     bool pumpWindow() {

@@ -49,6 +49,13 @@ def run(name):
     for key in (name, name + "/manual_time", name + "/real_time"):
         if key in runs:
             return runs[key]
+    # Runs of a fixed count of iterations are named by it too
+    # ("BM_X/iterations:15/manual_time").
+    for key, b in runs.items():
+        parts = key[len(name):].split("/")[1:] if key.startswith(name + "/") else []
+        if parts and parts[0].startswith("iterations:") and all(
+                p.startswith("iterations:") or p in ("manual_time", "real_time") for p in parts):
+            return b
     return None
 
 def us(name):
@@ -99,6 +106,11 @@ for name, label in builds:
         r = us(name) / us("BM_ParseLevelXml")
         print(f"{label} / pugixml parse: {r:.1f}  (build {us(name):.0f} us, "
               f"parse {us('BM_ParseLevelXml'):.0f} us; goal <= 5: {verdict(r, 5)})")
+        # Each build against a parse of its map right after it: steadier on a busy machine.
+        paired = run(name)
+        if paired and "build_per_parse" in paired:
+            print(f"  each build / a parse right after it: {paired['build_per_parse']:.1f} "
+                  f"(parse {paired['parse_us']:.0f} us; goal <= 5: {verdict(paired['build_per_parse'], 5)})")
     else:
         print(f"{label}: not measured")
 if us("BM_LoadTiledMapFresh"):
@@ -142,7 +154,8 @@ if memory and "ratio" in memory:
           f"{memory['ratio']:.2f}  (game {memory['game_mib']:.0f} MiB, bare {memory['bare_mib']:.0f} MiB; "
           f"goal <= 1.2: {verdict(memory['ratio'], 1.2)})")
     print(f"  the bare program showing them for the same 600 frames: {memory['bare_shown_mib']:.0f} MiB "
-          f"(game / that: {memory['ratio_shown']:.2f}); {int(memory['pictures'])} pictures, "
+          f"(game / that: {memory['ratio_shown']:.2f}, goal <= 1.2: {verdict(memory['ratio_shown'], 1.2)}); "
+          f"{int(memory['pictures'])} pictures, "
           f"{memory['picture_mib']:.0f} MiB of pixels")
 for family in ("BM_QueueQuads", "BM_SceneDraw", "BM_SdlQueueQuads"):
     rows = sorted((n for n in runs if n.startswith(family + "/")), key=lambda n: -int(n.split("/")[1]))

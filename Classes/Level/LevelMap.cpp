@@ -79,11 +79,22 @@ bool LevelMap::DerivePlatformGeometry(LevelPlatformInfo& info) {
 }
 
 LevelPlatformInfo LevelMap::ReadPlatform(const TMXObjectInfo& object, float x0) {
-    // Keys made once: a level looks every one of them up for each of its pieces.
-    static const std::string kClimb = "Climb", kWall = "Wall", kCanDropIcon = "CanDropIcon",
-                             kNeedUmbrellaRight = "NeedUmbrellaRight", kNeedUmbrellaLeft = "NeedUmbrellaLeft",
-                             kDegree = "Degree", kCanDig = "CanDig", kCanMove = "CanMove", kMaxMove = "MaxMove",
-                             kLeftRight = "LeftRight", kUpDown = "UpDown", kImage = "Image";
+    // The keys a piece reads, each found in one pass over the object's
+    // properties (a level has hundreds of pieces; names are unique per object).
+    enum Key { CLIMB, WALL, CAN_DROP_ICON, NEED_UMBRELLA_RIGHT, NEED_UMBRELLA_LEFT, DEGREE, CAN_DIG, CAN_MOVE, MAX_MOVE,
+               LEFT_RIGHT, UP_DOWN, IMAGE, KEY_COUNT };
+    static const std::string kNames[KEY_COUNT] = {"Climb",  "Wall",   "CanDropIcon", "NeedUmbrellaRight",
+                                                  "NeedUmbrellaLeft", "Degree", "CanDig", "CanMove",
+                                                  "MaxMove", "LeftRight", "UpDown", "Image"};
+    const Value* found[KEY_COUNT] = {};
+    for (const auto& [name, value] : object.properties) {
+        for (int key = 0; key < KEY_COUNT; ++key) {
+            if (!found[key] && name == kNames[key]) {
+                found[key] = &value;
+                break;
+            }
+        }
+    }
     LevelPlatformInfo info;
     info.originX = object.x + x0;
     info.originY = object.y;
@@ -91,19 +102,19 @@ LevelPlatformInfo LevelMap::ReadPlatform(const TMXObjectInfo& object, float x0) 
         for (size_t i = 0; i < object.points.size() && i < info.points.size(); ++i) info.points[i] = object.points[i];
     }
     info.name = Value(object.name).asInt();
-    info.climb = objectBool(object, kClimb);
-    info.wall = objectBool(object, kWall);
-    info.canDropIcon = objectBool(object, kCanDropIcon);
-    info.needUmbrellaRight = objectBool(object, kNeedUmbrellaRight);
-    info.needUmbrellaLeft = objectBool(object, kNeedUmbrellaLeft);
-    info.degree = objectInt(object, kDegree);
-    info.canDig = objectBool(object, kCanDig);
-    info.canMove = objectBool(object, kCanMove);
-    info.maxMove = objectFloat(object, kMaxMove);
+    info.climb = readBool(found[CLIMB]);
+    info.wall = readBool(found[WALL]);
+    info.canDropIcon = readBool(found[CAN_DROP_ICON]);
+    info.needUmbrellaRight = readBool(found[NEED_UMBRELLA_RIGHT]);
+    info.needUmbrellaLeft = readBool(found[NEED_UMBRELLA_LEFT]);
+    info.degree = readInt(found[DEGREE]);
+    info.canDig = readBool(found[CAN_DIG]);
+    info.canMove = readBool(found[CAN_MOVE]);
+    info.maxMove = readFloat(found[MAX_MOVE]);
     if (info.canMove) {
-        info.leftRight = objectBool(object, kLeftRight);
-        info.upDown = objectBool(object, kUpDown);
-        info.image = objectInt(object, kImage);
+        info.leftRight = readBool(found[LEFT_RIGHT]);
+        info.upDown = readBool(found[UP_DOWN]);
+        info.image = readInt(found[IMAGE]);
     }
     return info;
 }
@@ -173,6 +184,7 @@ LevelCheckPointInfo LevelMap::ReadCheckPoint(const TMXObjectInfo& object, float 
 
 void LevelMap::readPlatforms(const engine::TMXObjectGroup* group, float x0, std::vector<LevelPlatformInfo>& out) {
     if (!group) return;
+    out.reserve(out.size() + group->getObjectInfos().size());
     for (const TMXObjectInfo& object : group->getObjectInfos()) {
         LevelPlatformInfo info = ReadPlatform(object, x0);
         const size_t count = object.shape == TMXObjectInfo::Shape::POLYGON ? object.points.size() : 0;

@@ -440,18 +440,21 @@ void FileUtils::reset() {
     _root = canonicalForm(".");
     _allowedRoots.clear();
     _searchPaths = {""};
+    forgetLookups();
 }
 
 void FileUtils::setResourceRoot(const std::string& directory) {
     const std::string root = canonicalForm(directory.empty() ? "." : directory);
     std::lock_guard<std::mutex> lock(_mutex);
     _root = root;
+    forgetLookups();
 }
 
 void FileUtils::addAllowedRoot(const std::string& directory) {
     const std::string root = canonicalForm(directory.empty() ? "." : directory);
     std::lock_guard<std::mutex> lock(_mutex);
     _allowedRoots.push_back(root);
+    forgetLookups();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -468,6 +471,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
             }
         }
         _searchPaths = kept;
+        forgetLookups();
     }
 }
 
@@ -481,6 +485,34 @@ bool FileUtils::isAllowed(const std::string& canonicalPath) const {
     return false;
 }
 
+namespace {
+
+// Bounds the remembered lookups; the game looks up a few hundred names.
+constexpr size_t kMaxRememberedLookups = 4096;
+
+// The regular file at `path` (links followed): false when there is none.
+bool fileIdentity(const std::string& path, struct stat& info) {
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+const FileUtils::Lookup* FileUtils::rememberedLookup(const std::string& name) const {
+    auto it = _lookups.find(name);
+    if (it == _lookups.end()) return nullptr;
+    const Lookup& lookup = it->second;
+    struct stat info {};
+    bool holds = std::none_of(lookup.missing.begin(), lookup.missing.end(),
+                              [&info](const std::string& path) { return ::stat(path.c_str(), &info) == 0; });
+    holds = holds && fileIdentity(lookup.path, info) && info.st_dev == lookup.device && info.st_ino == lookup.inode &&
+            info.st_ctim.tv_sec == lookup.changeSeconds && info.st_ctim.tv_nsec == lookup.changeNanoseconds;
+    if (holds) return &lookup;
+    _lookups.erase(it);
+    return nullptr;
+}
+
+void FileUtils::forgetLookups() { _lookups.clear(); }
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     if (name.find('\0') != std::string::npos) {
@@ -489,6 +521,20 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         return "";
     }
     std::lock_guard<std::mutex> lock(_mutex);
+    if (const Lookup* known = rememberedLookup(name)) return known->path;
+    // Only a file found behind candidates that did not exist is remembered:
+    // a candidate refused or skipped on the way logs or decides afresh each time.
+    auto remember = [this, &name](const std::string& path, std::vector<std::string> missing) {
+        struct stat info {};
+        if (!fileIdentity(path, info)) return;
+        if (_lookups.size() >= kMaxRememberedLookups) _lookups.clear();
+        _lookups[name] = Lookup{path,
+                                std::move(missing),
+                                static_cast<unsigned long long>(info.st_dev),
+                                static_cast<unsigned long long>(info.st_ino),
+                                static_cast<long long>(info.st_ctim.tv_sec),
+                                static_cast<long long>(info.st_ctim.tv_nsec)};
+    };
     std::error_code ec;
     if (fs::path(name).is_absolute()) {
         const std::string canonical = canonicalForm(name);
@@ -496,23 +542,34 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
             log("FileUtils: refused \"%s\": outside the resource root", name.c_str());
             return "";
         }
-        return fs::is_regular_file(canonical, ec) ? fs::path(name).lexically_normal().string() : "";
+        if (!fs::is_regular_file(canonical, ec)) return "";
+        const std::string path = fs::path(name).lexically_normal().string();
+        remember(path, {});
+        return path;
     }
     if (climbsOut(name)) {
         log("FileUtils: refused \"%s\": climbs out of the resource root", name.c_str());
         return "";
     }
+    std::vector<std::string> missing;
+    bool onlyMissingBefore = true;
     for (const std::string& searchPath : _searchPaths) {
         const fs::path base = fs::path(searchPath).is_absolute() ? fs::path(searchPath) : fs::path(_root) / searchPath;
         const fs::path candidate = (base / name).lexically_normal();
-        if (!fs::exists(candidate, ec)) continue;
-        const fs::path target = fs::canonical(candidate, ec);
-        if (ec) continue;
-        if (!isAllowed(target.string())) {
-            log("FileUtils: refused \"%s\": a link leads out of the resource root", candidate.c_str());
+        if (!fs::exists(candidate, ec)) {
+            missing.push_back(candidate.string());
             continue;
         }
-        if (fs::is_regular_file(target, ec)) return candidate.string();
+        const fs::path target = fs::canonical(candidate, ec);
+        if (!ec) {
+            if (!isAllowed(target.string())) {
+                log("FileUtils: refused \"%s\": a link leads out of the resource root", candidate.c_str());
+            } else if (fs::is_regular_file(target, ec)) {
+                if (onlyMissingBefore) remember(candidate.string(), std::move(missing));
+                return candidate.string();
+            }
+        }
+        onlyMissingBefore = false;
     }
     return "";
 }

@@ -13,12 +13,22 @@
 // that must read a file elsewhere (a level file given on the command line)
 // widen the root with setResourceRoot or use addAllowedRoot.
 //
+// A name found is remembered with the file it found (device, inode, change
+// time) and the earlier candidates that did not exist, so that looking it up
+// again costs a few stat calls instead of resolving every folder of the path:
+// the answer is reused only while those candidates are still missing and the
+// same file is still there, so files that appear, disappear or change are
+// seen at once. Changing the root, the allowed roots or the search paths
+// forgets every answer. (Not seen until the file itself changes: a folder
+// above a remembered file moved out of the root and linked back in.)
+//
 // Lookups (every const method) may run on any thread; set the root and the
 // search paths before other threads start reading.
 #pragma once
 
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -72,7 +82,22 @@ private:
     bool isAllowed(const std::string& canonicalPath) const;
     bool isUnderRoot(const std::string& canonicalPath) const;
 
+    // A name found before: the answer, the earlier candidates that did not
+    // exist, and the file found (see above).
+    struct Lookup {
+        std::string path;
+        std::vector<std::string> missing;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long changeSeconds = 0;
+        long long changeNanoseconds = 0;
+    };
+    // The remembered answer for `name` if it still holds, else null.
+    const Lookup* rememberedLookup(const std::string& name) const;
+    void forgetLookups();
+
     mutable std::mutex _mutex;
+    mutable std::unordered_map<std::string, Lookup> _lookups;
     std::string _root;
     std::vector<std::string> _allowedRoots;
     std::vector<std::string> _searchPaths{""};

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,10 +26,33 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Whether a text is exactly `literal`, compared in place: a map has thousands
+// of element, attribute and type names, and a library call for each would
+// cost more than the comparison itself.
+inline bool is(const char* text, const char* literal) {
+    while (*literal != '\0' && *text == *literal) ++text, ++literal;
+    return *text == *literal;
+}
+
 // Whole-text decimal integer within [lo, hi]; surrounding blanks allowed.
 bool parseInteger(const char* text, long long lo, long long hi, long long& out) {
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
+    // Most are short: read in place exactly as strtoll would, anything else by strtoll.
+    {
+        const char* digit = text + (*text == '-' || *text == '+');
+        long long value = 0;
+        int digits = 0;
+        while (*digit >= '0' && *digit <= '9' && digits < 18) value = value * 10 + (*digit++ - '0'), ++digits;
+        const char* rest = digit;
+        while (isBlank(*rest)) ++rest;
+        if (digits > 0 && *rest == '\0' && !(*digit >= '0' && *digit <= '9')) {
+            if (*text == '-') value = -value;
+            if (value < lo || value > hi) return false;
+            out = value;
+            return true;
+        }
+    }
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text, &end, 10);
@@ -70,6 +94,19 @@ bool parseNumber(const char* text, double& out) {
 // parseNumber on the characters [begin, end), which hold no blanks. Short
 // texts (every real coordinate) are copied to the stack, not the heap.
 bool parseNumberIn(const char* begin, const char* end, double& out) {
+    // A short whole number (nearly every coordinate) is read in place, as parseNumber reads it.
+    const char* digit = begin + (begin != end && (*begin == '-' || *begin == '+'));
+    if (digit != end && end - digit < 15) {
+        long long whole = 0;
+        const char* cursor = digit;
+        while (cursor != end && *cursor >= '0' && *cursor <= '9') whole = whole * 10 + (*cursor++ - '0');
+        if (cursor == end) {
+            const double value = *begin == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+            if (std::fabs(value) > TMXLimits::kMaxCoordinate) return false;
+            out = value;
+            return true;
+        }
+    }
     const size_t size = static_cast<size_t>(end - begin);
     char buffer[64];
     if (size < sizeof buffer) {
@@ -292,16 +329,20 @@ private:
 
     template <typename Out>
     void readPropertyList(pugi::xml_node properties, Out& out, int depth) {
-        for (pugi::xml_node property : properties.children("property")) {
+        for (pugi::xml_node property = properties.first_child(); property; property = property.next_sibling()) {
+            if (!is(property.name(), "property")) continue;
             // One pass over the attributes; the first of a name counts.
             pugi::xml_attribute name, type, value;
-            for (pugi::xml_attribute attribute : property.attributes()) {
+            bool hasName = false, hasType = false, hasValue = false;
+            for (pugi::xml_attribute attribute = property.first_attribute(); attribute;
+                 attribute = attribute.next_attribute()) {
                 const char* key = attribute.name();
-                if (!name && std::strcmp(key, "name") == 0) name = attribute;
-                else if (!type && std::strcmp(key, "type") == 0) type = attribute;
-                else if (!value && std::strcmp(key, "value") == 0) value = attribute;
+                if (!hasName && is(key, "name")) name = attribute, hasName = true;
+                else if (!hasType && is(key, "type")) type = attribute, hasType = true;
+                else if (!hasValue && is(key, "value")) value = attribute, hasValue = true;
             }
-            if (!name || name.value()[0] == '\0') {
+            const char* nameText = hasName ? name.value() : "";
+            if (nameText[0] == '\0') {
                 problem("a property without a name skipped");
                 continue;
             }
@@ -310,7 +351,9 @@ private:
                 return;
             }
             ++_properties;
-            put(out, name.value(), readPropertyValue(property, name.value(), type, value, depth));
+            // Multi-line strings are written as the element's text instead of an attribute.
+            const char* text = hasValue ? value.value() : property.child_value();
+            put(out, nameText, readPropertyValue(property, nameText, hasType ? type.value() : "string", text, depth));
         }
     }
 
@@ -318,13 +361,9 @@ private:
 
     // Texts are compared in place: a map has thousands of properties, and a
     // copy of each type and value text would cost more than reading them.
-    Value readPropertyValue(pugi::xml_node property, const char* name, pugi::xml_attribute typeAttribute,
-                            pugi::xml_attribute valueAttribute, int depth) {
-        const char* type = typeAttribute.as_string("string");
-        // Multi-line strings are written as the element's text instead of an attribute.
-        const char* text = valueAttribute ? valueAttribute.value() : property.child_value();
+    Value readPropertyValue(pugi::xml_node property, const char* name, const char* type, const char* text,
+                            int depth) {
         const bool empty = text[0] == '\0';
-        auto is = [](const char* a, const char* b) { return std::strcmp(a, b) == 0; };
         if (is(type, "string") || is(type, "file")) return Value(std::string(text));
         if (is(type, "int") || is(type, "object")) {
             long long value = 0;
@@ -594,11 +633,10 @@ private:
         group->setPositionOffset(Vec2(static_cast<float>(numberAttribute(node, "offsetx")),
                                       -static_cast<float>(numberAttribute(node, "offsety"))));
         readProperties(node, group->getProperties(), 0);
-        auto objects = node.children("object");
         std::vector<TMXObjectInfo>& list = group->getObjectInfos();
-        list.reserve(std::min(static_cast<size_t>(std::distance(objects.begin(), objects.end())),
-                              TMXLimits::kMaxObjects - _objects));
-        for (pugi::xml_node object : objects) {
+        list.reserve(std::min(countChildren(node, "object"), TMXLimits::kMaxObjects - _objects));
+        for (pugi::xml_node object = node.first_child(); object; object = object.next_sibling()) {
+            if (!is(object.name(), "object")) continue;
             if (_objects == TMXLimits::kMaxObjects) {
                 problem("more than %zu objects, the rest of group \"%.40s\" skipped", TMXLimits::kMaxObjects,
                         group->getGroupName().c_str());
@@ -626,36 +664,61 @@ private:
         }
     }
 
+    // The children of `parent` named `name`.
+    static size_t countChildren(pugi::xml_node parent, const char* name) {
+        size_t count = 0;
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+            count += is(child.name(), name) ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The attributes of <object> that the loader reads.
+    enum ObjectAttribute { ID, NAME, TYPE, CLASS, TEMPLATE, X, Y, WIDTH, HEIGHT, ROTATION, GID, OTHER };
+
+    static ObjectAttribute objectAttributeOf(const char* key) {
+        switch (key[0]) {
+            case 'i': return is(key, "id") ? ID : OTHER;
+            case 'n': return is(key, "name") ? NAME : OTHER;
+            case 't': return is(key, "type") ? TYPE : is(key, "template") ? TEMPLATE : OTHER;
+            case 'c': return is(key, "class") ? CLASS : OTHER;
+            case 'x': return key[1] == '\0' ? X : OTHER;
+            case 'y': return key[1] == '\0' ? Y : OTHER;
+            case 'w': return is(key, "width") ? WIDTH : OTHER;
+            case 'h': return is(key, "height") ? HEIGHT : OTHER;
+            case 'r': return is(key, "rotation") ? ROTATION : OTHER;
+            case 'g': return is(key, "gid") ? GID : OTHER;
+            default: return OTHER;
+        }
+    }
+
     void readObject(pugi::xml_node node, const std::string& groupName, TMXObjectInfo& object) {
         // One pass over the attributes and one over the children; the first
         // of a name counts, as in a lookup by name.
-        pugi::xml_attribute idAttr, nameAttr, typeAttr, classAttr, templateAttr, xAttr, yAttr, widthAttr, heightAttr,
-            rotationAttr, gid;
-        for (pugi::xml_attribute attribute : node.attributes()) {
-            const char* key = attribute.name();
-            auto take = [&](pugi::xml_attribute& slot, const char* name) {
-                if (slot || std::strcmp(key, name) != 0) return false;
-                slot = attribute;
-                return true;
-            };
-            take(idAttr, "id") || take(nameAttr, "name") || take(typeAttr, "type") || take(classAttr, "class") ||
-                take(templateAttr, "template") || take(xAttr, "x") || take(yAttr, "y") || take(widthAttr, "width") ||
-                take(heightAttr, "height") || take(rotationAttr, "rotation") || take(gid, "gid");
+        // Held as optionals: an empty pugixml handle is a library call to make.
+        std::optional<pugi::xml_attribute> attributes[OTHER + 1];
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            std::optional<pugi::xml_attribute>& slot = attributes[objectAttributeOf(attribute.name())];
+            if (!slot) slot = attribute;
         }
+        auto has = [&attributes](ObjectAttribute key) { return attributes[key].has_value(); };
+        auto text = [&attributes](ObjectAttribute key) { return attributes[key] ? attributes[key]->value() : ""; };
+        auto number = [&](ObjectAttribute key) { return attributes[key] ? numberValue(node, *attributes[key]) : 0.0; };
         pugi::xml_node properties, point, polygon, polyline;
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
+        bool hasProperties = false, hasPoint = false, hasPolygon = false, hasPolyline = false;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             const char* key = child.name();
-            if (!properties && std::strcmp(key, "properties") == 0) properties = child;
-            else if (!point && std::strcmp(key, "point") == 0) point = child;
-            else if (!polygon && std::strcmp(key, "polygon") == 0) polygon = child;
-            else if (!polyline && std::strcmp(key, "polyline") == 0) polyline = child;
+            if (key[0] != 'p' || child.type() != pugi::node_element) continue;
+            if (!hasProperties && is(key, "properties")) properties = child, hasProperties = true;
+            else if (!hasPoint && is(key, "point")) point = child, hasPoint = true;
+            else if (!hasPolygon && is(key, "polygon")) polygon = child, hasPolygon = true;
+            else if (!hasPolyline && is(key, "polyline")) polyline = child, hasPolyline = true;
         }
 
-        {
-            auto written = properties.children("property");
-            object.properties.reserve(std::min(static_cast<size_t>(std::distance(written.begin(), written.end())),
-                                               TMXLimits::kMaxProperties - _properties));
+        if (hasProperties) {
+            object.properties.reserve(
+                std::min(countChildren(properties, "property"), TMXLimits::kMaxProperties - _properties));
             ListWriter writer{object.properties, {}};
             readPropertyList(properties, writer, 0);
         }
@@ -676,26 +739,26 @@ private:
         };
 
         long long id = 0;
-        intValue(node, idAttr, 0, INT32_MAX, 0, id);
+        if (has(ID)) intValue(node, *attributes[ID], 0, INT32_MAX, 0, id);
         object.id = static_cast<int>(id);
         claim("id");
-        object.name = nameAttr.as_string();
+        object.name = text(NAME);
         claim("name");
         // Tiled 1.9 renamed the object's "type" to "class".
-        object.type = typeAttr ? typeAttr.value() : classAttr.as_string();
+        object.type = text(has(TYPE) ? TYPE : CLASS);
         claim("type");
-        if (templateAttr) {
+        if (has(TEMPLATE)) {
             problem("group %.40s: object templates are not supported, object %lld read without one",
                     groupName.c_str(), id);
         }
 
-        double x = numberValue(node, xAttr);
-        double y = numberValue(node, yAttr);
-        double width = numberValue(node, widthAttr);
-        double height = numberValue(node, heightAttr);
+        double x = number(X);
+        double y = number(Y);
+        double width = number(WIDTH);
+        double height = number(HEIGHT);
         // File y is the top edge of a rectangle, but the object's own position
         // for points and shapes, and the bottom edge of a tile object.
-        bool anchoredAtPosition = gid || point || polygon || polyline;
+        bool anchoredAtPosition = has(GID) || hasPoint || hasPolygon || hasPolyline;
         double bottomUpY = _mapPixelHeight - y - (anchoredAtPosition ? 0.0 : height);
         object.x = static_cast<float>(x);
         claim("x");
@@ -705,14 +768,14 @@ private:
         claim("width");
         object.height = static_cast<float>(height);
         claim("height");
-        if (rotationAttr) {
+        if (has(ROTATION)) {
             object.hasRotation = true;
-            object.rotation = static_cast<float>(numberValue(node, rotationAttr));
+            object.rotation = static_cast<float>(number(ROTATION));
             claim("rotation");
         }
-        if (gid) {
+        if (has(GID)) {
             long long value = 0;
-            if (parseInteger(gid.value(), 0, UINT32_MAX, value)) {
+            if (parseInteger(text(GID), 0, UINT32_MAX, value)) {
                 object.hasGid = true;
                 object.gid = static_cast<uint32_t>(value);
                 claim("gid");
@@ -720,12 +783,12 @@ private:
                 problem("group %.40s: object %lld has a bad gid", groupName.c_str(), id);
             }
         }
-        if (polygon) {
+        if (hasPolygon) {
             if (readPoints(polygon, object.points, groupName, id)) {
                 object.shape = TMXObjectInfo::Shape::POLYGON;
                 claim("points", false);
             }
-        } else if (polyline) {
+        } else if (hasPolyline) {
             if (readPoints(polyline, object.points, groupName, id)) {
                 object.shape = TMXObjectInfo::Shape::POLYLINE;
                 claim("polylinePoints", false);

@@ -23,7 +23,7 @@ bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c =
 
 }  // namespace
 
-bool decodeBase64(const std::string& text, std::vector<unsigned char>& out, std::string& error) {
+bool decodeBase64(std::string_view text, std::vector<unsigned char>& out, std::string& error) {
     out.clear();
     out.reserve(text.size() / 4 * 3);
     unsigned int group = 0;
@@ -131,48 +131,38 @@ bool inflateExactly(const std::vector<unsigned char>& in, Compression compressio
     return true;
 }
 
-bool decodeCsv(const std::string& text, size_t tileCount, std::vector<uint32_t>& gids, std::string& error) {
+bool decodeCsv(std::string_view text, size_t tileCount, std::vector<uint32_t>& gids, std::string& error) {
     gids.clear();
     gids.reserve(tileCount);
-    size_t i = 0;
-    const size_t n = text.size();
-    auto skipSpace = [&] {
-        while (i < n && isSpace(static_cast<unsigned char>(text[i]))) ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto fail = [&error](std::string why) {
+        error = std::move(why);
+        return false;
     };
-    skipSpace();
-    if (i == n) {
+    while (p != end && isSpace(static_cast<unsigned char>(*p))) ++p;
+    if (p == end) {
         if (tileCount == 0) return true;
         error = "no tiles in csv data";
         return false;
     }
     while (true) {
-        skipSpace();
-        if (i == n) break;  // a trailing comma
-        if (text[i] < '0' || text[i] > '9') {
-            error = "csv data holds something that is not a tile number";
-            return false;
-        }
+        while (p != end && isSpace(static_cast<unsigned char>(*p))) ++p;
+        if (p == end) break;  // a trailing comma
+        unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (digit > 9) return fail("csv data holds something that is not a tile number");
         uint64_t value = 0;
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            value = value * 10 + static_cast<uint64_t>(text[i] - '0');
-            if (value > UINT32_MAX) {
-                error = "tile number out of range in csv data";
-                return false;
-            }
-            ++i;
-        }
-        if (gids.size() == tileCount) {
-            error = "csv data holds more than " + std::to_string(tileCount) + " tiles";
-            return false;
-        }
+        do {
+            value = value * 10 + digit;
+            if (value > UINT32_MAX) return fail("tile number out of range in csv data");
+            ++p;
+        } while (p != end && (digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9);
+        if (gids.size() == tileCount) return fail("csv data holds more than " + std::to_string(tileCount) + " tiles");
         gids.push_back(static_cast<uint32_t>(value));
-        skipSpace();
-        if (i == n) break;
-        if (text[i] != ',') {
-            error = "csv data holds something that is not a tile number";
-            return false;
-        }
-        ++i;
+        while (p != end && isSpace(static_cast<unsigned char>(*p))) ++p;
+        if (p == end) break;
+        if (*p != ',') return fail("csv data holds something that is not a tile number");
+        ++p;
     }
     if (gids.size() != tileCount) {
         error = "csv data holds " + std::to_string(gids.size()) + " tiles, expected " + std::to_string(tileCount);
@@ -182,7 +172,7 @@ bool decodeCsv(const std::string& text, size_t tileCount, std::vector<uint32_t>&
     return true;
 }
 
-bool decodeBinary(const std::string& text, Compression compression, size_t tileCount, std::vector<uint32_t>& gids,
+bool decodeBinary(std::string_view text, Compression compression, size_t tileCount, std::vector<uint32_t>& gids,
                   std::string& error) {
     gids.clear();
     std::vector<unsigned char> raw;

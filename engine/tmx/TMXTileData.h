@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,7 +22,7 @@ namespace tmxdata {
 
 // Decodes base64 text, skipping whitespace. False on any other character,
 // misplaced padding or a truncated final group.
-bool decodeBase64(const std::string& text, std::vector<unsigned char>& out, std::string& error);
+bool decodeBase64(std::string_view text, std::vector<unsigned char>& out, std::string& error);
 
 enum class Compression { NONE, ZLIB, GZIP };
 
@@ -31,10 +32,10 @@ bool inflateExactly(const std::vector<unsigned char>& in, Compression compressio
                     std::vector<unsigned char>& out, std::string& error);
 
 // Comma separated decimal gids (whitespace and line breaks allowed around them).
-bool decodeCsv(const std::string& text, size_t tileCount, std::vector<uint32_t>& gids, std::string& error);
+bool decodeCsv(std::string_view text, size_t tileCount, std::vector<uint32_t>& gids, std::string& error);
 
 // base64 text, optionally compressed, holding tileCount little-endian 32-bit gids.
-bool decodeBinary(const std::string& text, Compression compression, size_t tileCount, std::vector<uint32_t>& gids,
+bool decodeBinary(std::string_view text, Compression compression, size_t tileCount, std::vector<uint32_t>& gids,
                   std::string& error);
 
 }  // namespace tmxdata

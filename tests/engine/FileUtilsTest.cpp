@@ -183,4 +183,48 @@ TEST_F(FileUtilsTest, TheRootMayBeGivenThroughALinkOrARelativePath) {
     fs::current_path(previousDirectory);
 }
 
+// Names found once are remembered; every answer below follows a change made
+// after the first lookup.
+TEST_F(FileUtilsTest, ALookupMadeBeforeSeesFilesAppearAndDisappear) {
+    ASSERT_EQ(files()->fullPathForFilename("Only.txt"), root + "/Only.txt");
+    writeText(root + "/2048x1536/Only.txt", "hd only");
+    EXPECT_EQ(files()->fullPathForFilename("Only.txt"), root + "/2048x1536/Only.txt")
+        << "a file that appears in an earlier search path wins";
+    EXPECT_EQ(files()->getStringFromFile("Only.txt"), "hd only");
+
+    fs::remove(root + "/2048x1536/Only.txt");
+    EXPECT_EQ(files()->fullPathForFilename("Only.txt"), root + "/Only.txt");
+    fs::remove(root + "/Only.txt");
+    EXPECT_EQ(files()->fullPathForFilename("Only.txt"), "") << "a removed file is not found";
+    EXPECT_EQ(files()->fullPathForFilename(root + "/Hero.png"), root + "/Hero.png");
+    fs::remove(root + "/Hero.png");
+    EXPECT_EQ(files()->fullPathForFilename(root + "/Hero.png"), "") << "by absolute path too";
+    writeText(root + "/Only.txt", "back");
+    EXPECT_EQ(files()->getStringFromFile("Only.txt"), "back");
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(FileUtilsTest, ALookupMadeBeforeFollowsTheSearchPathsAndTheRoot) {
+    writeText(root + "/Extra/Hero.png", "extra hero");
+    ASSERT_EQ(files()->getStringFromFile("Hero.png"), "hd hero");
+    files()->setSearchPaths({"Extra", "2048x1536", ""});
+    EXPECT_EQ(files()->getStringFromFile("Hero.png"), "extra hero") << "a search path added later";
+    files()->setSearchPaths({""});
+    EXPECT_EQ(files()->getStringFromFile("Hero.png"), "sd hero") << "a search path taken away";
+
+    writeText(base + "/other/Hero.png", "other hero");
+    files()->setResourceRoot(base + "/other");
+    EXPECT_EQ(files()->getStringFromFile("Hero.png"), "other hero") << "another root";
+}
+
+TEST_F(FileUtilsTest, AFileFoundBeforeAndThenReplacedByALinkOutOfTheRootIsRefused) {
+    ASSERT_EQ(files()->getStringFromFile("Only.txt"), "root only");
+    fs::remove(root + "/Only.txt");
+    fs::create_symlink(base + "/outside/secret.txt", root + "/Only.txt");
+    EXPECT_EQ(files()->fullPathForFilename("Only.txt"), "");
+    EXPECT_EQ(files()->getStringFromFile("Only.txt"), "");
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_NE(logLines.front().find("refused"), std::string::npos) << logLines.front();
+}
+
 }  // namespace

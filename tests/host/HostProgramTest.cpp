@@ -304,6 +304,36 @@ TEST_F(HostProgram, AHeadlessScreenshotIsAPngOfTheWindowSize) {
     EXPECT_EQ(be32(20), 120);
 }
 
+// A headless run draws in its hidden window only the frames it takes; each
+// frame is drawn whole, so its picture is the one a window shows at that frame.
+TEST_F(HostProgram, AHeadlessScreenshotIsThePictureAWindowShowsAtThatFrame) {
+    auto shot = [&](const std::string& name) { return (dir / (name + ".png")).string(); };
+    auto level = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"--save-dir", saveDir.string(), "--clock", "1795000000", "--level",
+                                         "World/World_1/level_1_1.tmx", "--frames", "141", "--window", "160x120"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    Outcome w = run(level({"--screenshot-at", "20:" + shot("window20"), "--screenshot-at", "80:" + shot("window80"),
+                           "--screenshot-at", "140:" + shot("window140")}),
+                    false);
+    ASSERT_EQ(w.status, 0) << w.err;
+    // Frame 80 by a scenario line, the others by the option.
+    Outcome h = run(level({"--headless", "--screenshot-at", "20:" + shot("headless20"), "--screenshot-at",
+                           "140:" + shot("headless140"), "--script",
+                           script("at 80 screenshot " + shot("headless80") + "\n").string()}),
+                    false);
+    ASSERT_EQ(h.status, 0) << h.err;
+    auto bytes = [&](const std::string& name) { return slurp(shot(name)); };
+    ASSERT_FALSE(bytes("window20").empty());
+    // The level's start countdown goes down a second at a time: the frames differ.
+    EXPECT_NE(bytes("window20"), bytes("window80"));
+    EXPECT_NE(bytes("window80"), bytes("window140"));
+    for (const char* frame : {"20", "80", "140"}) {
+        EXPECT_EQ(bytes(std::string("headless") + frame), bytes(std::string("window") + frame)) << "frame " << frame;
+    }
+}
+
 TEST_F(HostProgram, TheStateShowsThePauseBoardAndTheEndBoardOfALevel) {
     // Paused by its pause button, found by its frame name.
     Outcome paused = run(headless({"--level", "World/World_1/level_1_1.tmx", "--frames", "120", "--json", "--script",

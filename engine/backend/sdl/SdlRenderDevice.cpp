@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/ClipMask.h"
@@ -31,6 +32,15 @@ struct SdlRenderDevice::Uploaded {
 };
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
+#ifndef __EMSCRIPTEN__
+    // SDL's GL renderers are named "opengl", "opengles2" (and "opengles").
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0 &&
+        SDL_GL_GetCurrentContext()) {
+        _glFlush = reinterpret_cast<GlCommand>(SDL_GL_GetProcAddress("glFlush"));
+        _glFinish = reinterpret_cast<GlCommand>(SDL_GL_GetProcAddress("glFinish"));
+    }
+#endif
     // content × mask alpha; content × (1 − mask alpha); premultiplied "over".
     _keepByMask = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
@@ -120,6 +130,8 @@ void SdlRenderDevice::beginFrame(const Size& visibleDesignSize, const Color4B& c
     _clips.clear();
     _levels.clear();
     _drawingMask = false;
+    // Normally drawn while the host slept: one frame in flight at most.
+    if (_glFinish) _glFinish();
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     dropDestroyedTextures();
@@ -394,6 +406,9 @@ void SdlRenderDevice::endFrame() {
     _drawingMask = false;
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
+    // The driver starts drawing the frame now, not at the next read or present.
+    SDL_RenderFlush(_renderer);
+    if (_glFlush) _glFlush();
 }
 
 bool SdlRenderDevice::readPixels(int& width, int& height, std::vector<unsigned char>& rgba) const {

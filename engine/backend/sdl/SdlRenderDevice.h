@@ -24,8 +24,17 @@
 // instead, which is exact only for rectangles.
 //
 // The device does not present: endFrame leaves the picture in the renderer so
-// that the caller can read it (readPixels) or present it. Create it on the
-// renderer's thread and destroy it before the renderer.
+// that the caller can read it (readPixels) or present it. It does hand the
+// frame to the driver (SDL's queue flushed, and glFlush on a GL renderer), and
+// beginFrame first waits until the driver has drawn the frame before
+// (glFinish): at most one frame is in flight. Mesa's software GL draws only
+// what it is handed, and an off-screen window's swap hands it nothing, so it
+// went on collecting frame after frame: 60 MiB more for a windowed level
+// after a second, over a GiB for 1200 frames drawn before one screenshot. On
+// a GPU the frame before is drawn by then and the wait costs nothing; the
+// browser build leaves its frames to the page. Create the device on the
+// renderer's thread, with the renderer's GL context current (SDL keeps it
+// so), and destroy it before the renderer.
 #pragma once
 
 #include <SDL.h>
@@ -78,6 +87,9 @@ private:
     void applyClip();
 
     SDL_Renderer* _renderer;
+    // The GL context's glFlush and glFinish; null on a renderer that is not GL.
+    using GlCommand = void (*)();
+    GlCommand _glFlush = nullptr, _glFinish = nullptr;
     int _outputWidth = 0, _outputHeight = 0;
     float _scale = 1.0f;
     std::unordered_map<const Texture2D*, std::unique_ptr<Uploaded>> _textures;
