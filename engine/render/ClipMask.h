@@ -6,8 +6,10 @@
 // mask counts there: for a textured triangle, the texel under the point
 // (nearest texel of the interpolated texture coordinate) has an alpha above
 // threshold × 255; for an untextured one (colour layers), its vertex alpha is
-// above it. A threshold of 1 or more makes every drawn pixel count, even a
-// clear one (the shape of the triangles alone). The vertex colours of a
+// above it. (A colour layer drawn after sprites of an atlas with a white texel
+// inside one mask joins their batch and counts as that opaque texel does.)
+// A threshold of 1 or more makes every drawn pixel count, even a clear one
+// (the shape of the triangles alone). The vertex colours of a
 // textured mask (tint, opacity) do not change its shape.
 //
 // Clipped content shows where the point is covered, or, inverted, where it is

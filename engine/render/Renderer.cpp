@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Texture2D.h"
+
 namespace engine {
 
 void RenderQueue::begin() {
@@ -11,7 +13,7 @@ void RenderQueue::begin() {
     _batches.clear();
 }
 
-void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad, BlendMode blend) {
+int RenderQueue::pend(const Quad& quad) {
     Box box{quad.corners[0].position.x, quad.corners[0].position.y, quad.corners[0].position.x,
             quad.corners[0].position.y};
     for (const Vertex& v : quad.corners) {
@@ -23,27 +25,67 @@ void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad, BlendMode 
     const int index = static_cast<int>(_pending.size());
     _pending.push_back({quad, box, -1});
     ++_stats.quads;
+    return index;
+}
 
-    // Look back for the latest batch this quad may join: every batch after
-    // it must be clear of the quad, or the quad would be drawn beneath it.
+// Looks back for the latest batch the quad may join: every batch after it
+// must be clear of the quad, or the quad would be drawn beneath it.
+template <class Fits>
+RenderQueue::Batch* RenderQueue::findBatch(const Box& box, Fits fits) {
     for (size_t b = _batches.size(); b-- > 0;) {
         Batch& batch = _batches[b];
-        if (batch.texture == texture && batch.blend == blend) {
-            _pending[static_cast<size_t>(batch.last)].next = index;
-            batch.last = index;
-            batch.box = {std::min(batch.box.minX, box.minX), std::min(batch.box.minY, box.minY),
-                         std::max(batch.box.maxX, box.maxX), std::max(batch.box.maxY, box.maxY)};
-            return;
-        }
+        if (fits(batch)) return &batch;
         if (!batch.box.overlaps(box)) continue;
-        bool blocked = false;
-        for (int q = batch.first; q >= 0 && !blocked; q = _pending[static_cast<size_t>(q)].next)
-            blocked = _pending[static_cast<size_t>(q)].box.overlaps(box);
-        if (blocked) break;
+        for (int q = batch.first; q >= 0; q = _pending[static_cast<size_t>(q)].next) {
+            if (_pending[static_cast<size_t>(q)].box.overlaps(box)) return nullptr;
+        }
     }
+    return nullptr;
+}
+
+void RenderQueue::join(Batch& batch, int index) {
+    const Box& box = _pending[static_cast<size_t>(index)].box;
+    _pending[static_cast<size_t>(batch.last)].next = index;
+    batch.last = index;
+    batch.box = {std::min(batch.box.minX, box.minX), std::min(batch.box.minY, box.minY),
+                 std::max(batch.box.maxX, box.maxX), std::max(batch.box.maxY, box.maxY)};
+}
+
+void RenderQueue::startBatch(const Texture2D* texture, BlendMode blend, int index) {
     if (texture && std::find(_texturesThisFrame.begin(), _texturesThisFrame.end(), texture) == _texturesThisFrame.end())
         _texturesThisFrame.push_back(texture);
-    _batches.push_back({texture, blend, box, index, index});
+    _batches.push_back({texture, blend, _pending[static_cast<size_t>(index)].box, index, index});
+}
+
+void RenderQueue::addQuad(const Texture2D* texture, const Quad& quad, BlendMode blend) {
+    const int index = pend(quad);
+    Batch* batch = findBatch(_pending[static_cast<size_t>(index)].box, [texture, blend](const Batch& b) {
+        return b.texture == texture && b.blend == blend;
+    });
+    if (batch) {
+        join(*batch, index);
+    } else {
+        startBatch(texture, blend, index);
+    }
+}
+
+void RenderQueue::addColourQuad(const Quad& quad) {
+    const int index = pend(quad);
+    Batch* batch = findBatch(_pending[static_cast<size_t>(index)].box, [](const Batch& b) {
+        return b.blend == BlendMode::Alpha && (!b.texture || b.texture->hasWhiteTexel());
+    });
+    if (!batch) {
+        startBatch(nullptr, BlendMode::Alpha, index);
+        return;
+    }
+    if (batch->texture) {
+        // White times the vertex colour is the vertex colour: the same pixels.
+        for (Vertex& v : _pending[static_cast<size_t>(index)].quad.corners) {
+            v.u = batch->texture->getWhiteTexelU();
+            v.v = batch->texture->getWhiteTexelV();
+        }
+    }
+    join(*batch, index);
 }
 
 void RenderQueue::flush(RenderDevice* device) {

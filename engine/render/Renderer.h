@@ -13,7 +13,12 @@
 // on their order; otherwise it starts a new batch. So the labels and icons
 // of a dock, alternating between a font and an atlas, take two draw calls,
 // not two per icon. A flush (the clipping node's, before and after a mask)
-// is a barrier: nothing moves across it. A RenderDevice turns the
+// is a barrier: nothing moves across it. Colour quads (addColourQuad: colour
+// layers) join, by the same rule, the latest batch that is untextured or
+// whose texture has a white texel (an atlas's opaque white patch, see
+// Texture2D), drawn from that texel: white times the vertex colour is the
+// colour, so a colour layer laid over an atlas's sprites costs no call of
+// its own. A RenderDevice turns the
 // batches into pixels: the SDL backend with SDL_RenderGeometry, the headless
 // backend not at all (it only counts).
 #pragma once
@@ -84,6 +89,8 @@ class RenderQueue {
 public:
     void begin();
     void addQuad(const Texture2D* texture, const Quad& quad, BlendMode blend = BlendMode::Alpha);
+    // A quad of its vertex colours alone (its texture coordinates are set here).
+    void addColourQuad(const Quad& quad);
     // Sends the quads added since the last flush to the device, batched.
     void flush(RenderDevice* device);
     void end(RenderDevice* device);
@@ -110,6 +117,12 @@ private:
         Box box;  // around all its quads
         int first, last;
     };
+
+    int pend(const Quad& quad);
+    template <class Fits>
+    Batch* findBatch(const Box& box, Fits fits);
+    void join(Batch& batch, int index);
+    void startBatch(const Texture2D* texture, BlendMode blend, int index);
 
     RenderDevice* _device = nullptr;
     // Kept between frames for their storage: a steady frame allocates nothing.

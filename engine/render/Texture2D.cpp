@@ -55,6 +55,19 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
     return _pixels;
 }
 
+bool Texture2D::setWhiteTexel(const Vec2& pixel) {
+    // One texel in from every edge, so that filtered sampling reads white only.
+    if (!(pixel.x >= 1.0f && pixel.y >= 1.0f && pixel.x <= static_cast<float>(_width) - 1.0f &&
+          pixel.y <= static_cast<float>(_height) - 1.0f)) {
+        log("Texture2D: a white texel at (%g, %g) lies outside the %dx%d picture", static_cast<double>(pixel.x),
+            static_cast<double>(pixel.y), _width, _height);
+        return false;
+    }
+    _whiteTexel = pixel;
+    _hasWhiteTexel = true;
+    return true;
+}
+
 void Texture2D::releasePixels() const {
     if (_path.empty()) return;
     std::vector<uint8_t>().swap(_pixels);

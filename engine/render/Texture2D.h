@@ -7,6 +7,10 @@
 // size. A texture whose file is missing or broken is never made (the cache
 // answers null); one whose pixels later fail to decode answers empty pixels.
 //
+// An atlas may hold a patch of opaque white (its sprite-frame file says
+// where): colour layers then draw as quads of that texel and share the
+// atlas's draw calls (see RenderQueue::addColourQuad).
+//
 // Backends hang their own data (an SDL texture) on a texture with
 // setDeviceData; it is destroyed with the texture. Do not change the
 // pixels' size behind the texture's back.
@@ -44,6 +48,14 @@ public:
     // texture made from pixels keeps them (it has nothing to decode from).
     void releasePixels() const;
 
+    // The centre of an opaque white patch at least 2 texels across, in pixels
+    // from the top left; refused (false) when it does not lie inside.
+    bool setWhiteTexel(const Vec2& pixel);
+    bool hasWhiteTexel() const { return _hasWhiteTexel; }
+    // Its texture coordinates, for a quad of one flat colour.
+    float getWhiteTexelU() const { return _whiteTexel.x / static_cast<float>(_width); }
+    float getWhiteTexelV() const { return _whiteTexel.y / static_cast<float>(_height); }
+
     struct DeviceData {
         virtual ~DeviceData() = default;
     };
@@ -61,6 +73,8 @@ private:
     int _height = 0;
     mutable std::vector<uint8_t> _pixels;
     mutable bool _decoded = false;
+    bool _hasWhiteTexel = false;
+    Vec2 _whiteTexel;
     std::unique_ptr<DeviceData> _deviceData;
 };
 

@@ -51,7 +51,7 @@ void LayerColor::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
         quad.corners[i].position = nodeToWorld.apply(corners[i]);
         quad.corners[i].color = color;
     }
-    queue.addQuad(nullptr, quad);
+    queue.addColourQuad(quad);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// A layer filled with one colour: an untextured quad over its content
-// rectangle. Without a size it covers the visible area. The colour's alpha
-// becomes the layer's opacity; opacity and colour cascade to children.
+// A layer filled with one colour: a colour quad over its content rectangle
+// (untextured, or an atlas's white texel when it joins that atlas's batch).
+// Without a size it covers the visible area. The colour's alpha becomes the
+// layer's opacity; opacity and colour cascade to children.
 #pragma once
 
 #include "engine/scene/Layer.h"

@@ -111,6 +111,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     }
     std::vector<std::string> names;
     if (!loadFrames(dictionary, texturePath, plist, &names)) return false;
+    // The page's white patch, where the packer left one: colour layers batch with its frames.
+    Vec2 white;
+    if (meta != dictionary.end() && meta->second.getType() == Value::Type::MAP) {
+        if (const Value* text = stringEntry(meta->second.asValueMap(), {"whiteTexel"})) {
+            Texture2D* texture = Director::getInstance()->getTextureCache()->getTextureForKey(texturePath);
+            if (texture && parseVec2(text->asString(), white)) texture->setWhiteTexel(white);
+        }
+    }
     _framesByFile[plist] = std::move(names);
     return true;
 }

@@ -6,7 +6,9 @@
 //               (also accepted: "textureRect", "spriteOffset",
 //               "spriteSourceSize", "textureRotated");
 //   "metadata": { "textureFileName" or "realTextureFileName": name of the
-//               texture, relative to the atlas's folder }.
+//               texture, relative to the atlas's folder; optionally
+//               "whiteTexel": "{x,y}", the centre of an opaque white patch,
+//               given to the texture (Texture2D::setWhiteTexel) }.
 // Without metadata the texture is the atlas's name with ".png".
 //
 // Atlases are untrusted: a file that is missing, not a dictionary, or has no

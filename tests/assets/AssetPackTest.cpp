@@ -29,6 +29,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCrypto.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/render/Renderer.h"
@@ -269,6 +270,23 @@ TEST_F(AssetPack, DrawsEveryFrameWithVisiblePixelsInMoreThanOneColour) {
             std::string why;
             EXPECT_TRUE(looksDrawn(crop(frame->getTexture(), frame->getRect()), why)) << f.name << " is " << why;
         }
+    }
+}
+
+// Colour layers draw from a white texel of the atlas they lie beside, so it
+// must be white all round, or the layer would show a tint.
+TEST_F(AssetPack, GivesEveryAtlasPageAWhiteTexelThatTheFrameCacheFinds) {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const assets::Atlas& a : catalogue().atlases) {
+        SCOPED_TRACE(a.plist);
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(a.plist));
+        engine::Texture2D* page = engine::Director::getInstance()->getTextureCache()->getTextureForKey(a.page);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->hasWhiteTexel());
+        const float x = page->getWhiteTexelU() * page->getPixelsWide(), y = page->getWhiteTexelV() * page->getPixelsHigh();
+        // Filtered sampling at the centre reads the two texels either side, both ways.
+        const Pixels around = crop(page, engine::Rect(x - 1, y - 1, 2, 2));
+        EXPECT_EQ(around.rgba, std::vector<uint8_t>(16, 255));
     }
 }
 
@@ -901,6 +919,90 @@ TEST(AssetGenerator, RefusesACatalogueItCannotRead) {
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_FALSE(fs::exists(scratch / "out" / "Data"));
     fs::remove_all(scratch);
+}
+
+// A font baked onto a page of its own and the same font packed into an atlas
+// must show the same glyphs: same cells, offsets and advances, same pixels.
+class PackedFont : public AssetPack {
+protected:
+    void SetUp() override {
+        AssetPack::SetUp();
+        // One folder per test: CTest runs them side by side.
+        _scratch = fs::path(BRAMBLEWAY_BINARY_DIR) / "asset_pack_packed_font" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(_scratch);
+        fs::create_directories(_scratch);
+    }
+    void TearDown() override {
+        AssetPack::TearDown();
+        fs::remove_all(_scratch);
+    }
+    // Runs the generator on a catalogue of one board atlas and the fonts given.
+    int generate(const nlohmann::json& fonts) {
+        nlohmann::json c;
+        c["atlases"] = nlohmann::json::array(
+            {{{"plist", "Board/Board.plist"},
+              {"frames", {{{"name", "Box.png"}, {"size", {64, 64}}, {"art", "board"}, {"colour", "wood"}}}}}});
+        c["fonts"] = fonts;
+        c["worldMap"] = {{"file", "Map/Map.tmx"}};
+        std::ofstream(_scratch / "catalogue.json") << c.dump();
+        const std::string command = std::string("'") + BRAMBLEWAY_ASSET_GENERATOR + "' --catalogue '" +
+                                    (_scratch / "catalogue.json").string() + "' --out '" + (_scratch / "out").string() +
+                                    "' --fonts '" + BRAMBLEWAY_FONT_DIR + "' > /dev/null 2>&1";
+        return std::system(command.c_str());
+    }
+    static nlohmann::json font(const char* name, const char* atlas) {
+        nlohmann::json f = {{"name", name}, {"pixels", 40}, {"fill", "orange"}, {"outline", "ink"}};
+        if (atlas) f["atlas"] = atlas;
+        return f;
+    }
+    fs::path _scratch;
+};
+
+TEST_F(PackedFont, GlyphsPackedIntoAnAtlasMatchTheFontsOwnPage) {
+    ASSERT_EQ(generate({font("Alone.fnt", nullptr), font("Packed.fnt", "Board/Board.plist")}), 0);
+    engine::TextureCrypto::clearKey();  // the fixture pack is written in the clear
+    engine::FileUtils::getInstance()->setResourceRoot((_scratch / "out").string());
+    EXPECT_TRUE(fs::exists(_scratch / "out" / "Alone.png"));
+    EXPECT_FALSE(fs::exists(_scratch / "out" / "Packed.png")) << "a packed font has no page of its own";
+
+    engine::BMFontConfiguration* alone = engine::BMFontConfiguration::create("Alone.fnt");
+    engine::BMFontConfiguration* packed = engine::BMFontConfiguration::create("Packed.fnt");
+    ASSERT_TRUE(alone && packed) << logText();
+    ASSERT_EQ(packed->getPageFiles(), std::vector<std::string>{"Board/Board.png"});
+    engine::Texture2D* alonePage = engine::Texture2D::createWithFile(alone->getPageFiles()[0]);
+    engine::Texture2D* atlasPage = engine::Texture2D::createWithFile("Board/Board.png");
+    ASSERT_TRUE(alonePage && atlasPage);
+    EXPECT_EQ(packed->getPageSize().width, atlasPage->getPixelsWide());
+    EXPECT_EQ(packed->getPageSize().height, atlasPage->getPixelsHigh());
+    EXPECT_EQ(packed->getLineHeight(), alone->getLineHeight());
+
+    // The atlas lists its own frame only; the glyphs lie beside it, not over it.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Board/Board.plist");
+    engine::SpriteFrame* box = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Box.png");
+    ASSERT_NE(box, nullptr);
+    std::ifstream plist(_scratch / "out" / "Board" / "Board.plist");
+    const std::string plistText((std::istreambuf_iterator<char>(plist)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(plistText.find("Packed.fnt"), std::string::npos);
+
+    for (uint32_t c = 32; c <= 126; ++c) {
+        SCOPED_TRACE(std::string("character ") + static_cast<char>(c));
+        const engine::BMFontGlyph* a = alone->getGlyph(c);
+        const engine::BMFontGlyph* p = packed->getGlyph(c);
+        ASSERT_TRUE(a && p);
+        EXPECT_EQ(p->xOffset, a->xOffset);
+        EXPECT_EQ(p->yOffset, a->yOffset);
+        EXPECT_EQ(p->xAdvance, a->xAdvance);
+        ASSERT_EQ(p->rect.size.width, a->rect.size.width);
+        ASSERT_EQ(p->rect.size.height, a->rect.size.height);
+        if (c == ' ') continue;
+        EXPECT_FALSE(p->rect.intersectsRect(box->getRect()));
+        EXPECT_TRUE(crop(atlasPage, p->rect).rgba == crop(alonePage, a->rect).rgba) << "the glyph's pixels differ";
+    }
+}
+
+TEST_F(PackedFont, RefusesAFontPackedIntoAnAtlasTheCatalogueLacks) {
+    EXPECT_NE(generate({font("Packed.fnt", "Nowhere/Nowhere.plist")}), 0);
 }
 
 // ---------------------------------------------------------------- level builder

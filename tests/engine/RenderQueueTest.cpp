@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 
 namespace {
 
-// Stands in for textures: the queue only compares their addresses.
+// Stands in for textures: the queue only compares their addresses (and asks
+// real ones, below, for a white texel).
 const Texture2D* const A = reinterpret_cast<const Texture2D*>(0x1000);
 const Texture2D* const B = reinterpret_cast<const Texture2D*>(0x2000);
 
@@ -124,4 +126,97 @@ TEST(RenderQueue, NothingMovesAcrossAFlush) {
     EXPECT_EQ(device.calls[2].lefts, std::vector<float>{40});
     EXPECT_EQ(queue.stats().drawCalls, 3);
     EXPECT_EQ(queue.stats().textures, 2);
+}
+
+namespace {
+
+// A 16 x 8 atlas with a white patch centred on pixel (4, 2), and one without.
+struct Atlases {
+    RefPtr<Texture2D> withWhite{Texture2D::createWithRGBA(16, 8, std::vector<uint8_t>(16 * 8 * 4, 255))};
+    RefPtr<Texture2D> plain{Texture2D::createWithRGBA(16, 8, std::vector<uint8_t>(16 * 8 * 4, 255))};
+    Atlases() {
+        AutoreleasePool::getInstance()->clear();  // held here alone, freed with the fixture
+        EXPECT_TRUE(withWhite->setWhiteTexel(Vec2(4, 2)));
+    }
+};
+
+Quad colourSquare(float x, const Color4B& colour) {
+    Quad q = square(x);
+    for (Vertex& v : q.corners) v.color = colour;
+    return q;
+}
+
+// Records the vertices of each call too.
+class VertexDevice : public RecordingDevice {
+public:
+    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                       BlendMode blend) override {
+        RecordingDevice::drawTriangles(texture, vertices, indices, blend);
+        drawn.push_back(vertices);
+    }
+    using RecordingDevice::drawTriangles;
+    std::vector<std::vector<Vertex>> drawn;
+};
+
+}  // namespace
+
+TEST(RenderQueue, AColourQuadJoinsTheBatchOfAnAtlasWithAWhiteTexelDrawnFromThatTexel) {
+    Atlases atlases;
+    RenderQueue queue;
+    VertexDevice device;
+    const Color4B dim(0, 0, 0, 30);
+    queue.begin();
+    queue.addQuad(atlases.withWhite.get(), square(0));
+    queue.addColourQuad(colourSquare(5, dim));  // over the sprite: still after it in the batch
+    queue.addQuad(atlases.withWhite.get(), square(30));
+    queue.end(&device);
+    ASSERT_EQ(device.calls.size(), 1u);
+    EXPECT_EQ(device.calls[0].texture, atlases.withWhite.get());
+    EXPECT_EQ(device.calls[0].lefts, (std::vector<float>{0, 5, 30}));
+    EXPECT_EQ(queue.stats().drawCalls, 1);
+    EXPECT_EQ(queue.stats().textures, 1);
+    for (int c = 4; c < 8; ++c) {
+        const Vertex& v = device.drawn[0][static_cast<size_t>(c)];
+        EXPECT_FLOAT_EQ(v.u, 4.0f / 16.0f);
+        EXPECT_FLOAT_EQ(v.v, 2.0f / 8.0f);
+        EXPECT_EQ(v.color.a, 30) << "the colour stays the vertex colour";
+    }
+}
+
+TEST(RenderQueue, AColourQuadThatCannotJoinAnAtlasStaysUntextured) {
+    Atlases atlases;
+    const Color4B red(255, 0, 0, 255);
+    const struct {
+        const char* what;
+        bool whiteFirst;       // the first sprite's atlas has a white texel
+        float coverX;          // a plain-atlas sprite drawn between, at this x (-1: none)
+        float colourX;
+        std::vector<bool> textured;  // per call: textured?
+    } cases[] = {
+        {"no white texel in the atlas", false, -1, 5, {true, false}},
+        {"a sprite of another atlas lies over it in between", true, 3, 5, {true, true, false}},
+        {"the sprite in between lies clear of it", true, 40, 5, {true, true}},
+    };
+    for (const auto& c : cases) {
+        RenderQueue queue;
+        RecordingDevice device;
+        queue.begin();
+        queue.addQuad(c.whiteFirst ? atlases.withWhite.get() : atlases.plain.get(), square(0));
+        if (c.coverX >= 0) queue.addQuad(atlases.plain.get(), square(c.coverX));
+        queue.addColourQuad(colourSquare(c.colourX, red));
+        queue.end(&device);
+        std::vector<bool> textured;
+        for (const Call& call : device.calls) textured.push_back(call.texture != nullptr);
+        EXPECT_EQ(textured, c.textured) << c.what;
+    }
+}
+
+TEST(Texture2D, RefusesAWhiteTexelTooCloseToTheEdge) {
+    RefPtr<Texture2D> texture{Texture2D::createWithRGBA(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255))};
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_FALSE(texture->setWhiteTexel(Vec2(0.5f, 4)));
+    EXPECT_FALSE(texture->setWhiteTexel(Vec2(4, 7.5f)));
+    EXPECT_FALSE(texture->hasWhiteTexel());
+    EXPECT_TRUE(texture->setWhiteTexel(Vec2(7, 1)));
+    EXPECT_TRUE(texture->hasWhiteTexel());
 }

@@ -10,6 +10,8 @@ namespace assets {
 
 namespace {
 
+const char* const kWhitePatchName = "white patch";
+
 bool shelfPack(std::vector<PackedFrame*>& order, int width, int& usedHeight) {
     int x = 0, y = 0, shelf = 0;
     for (PackedFrame* f : order) {
@@ -37,6 +39,12 @@ std::string rect(int x, int y, int w, int h) {
 }  // namespace
 
 bool AtlasPacker::pack(std::vector<PackedFrame>& frames, int& pageWidth, int& pageHeight) {
+    PackedFrame white;
+    white.name = kWhitePatchName;
+    white.listed = false;
+    white.image.width = white.image.height = kWhitePatchSide;
+    white.image.pixels.assign(kWhitePatchSide * kWhitePatchSide * 4, 255);
+    frames.push_back(std::move(white));
     std::vector<PackedFrame*> order;
     int widest = 0;
     for (PackedFrame& f : frames) {
@@ -88,6 +96,7 @@ bool AtlasPacker::write(const std::vector<PackedFrame>& frames, int pageWidth, i
     plist.key("frames");
     plist.beginDict();
     for (const PackedFrame& f : frames) {
+        if (!f.listed) continue;
         const int w = f.image.width, h = f.image.height;
         plist.key(f.name);
         plist.beginDict();
@@ -114,6 +123,12 @@ bool AtlasPacker::write(const std::vector<PackedFrame>& frames, int pageWidth, i
     plist.string("{" + std::to_string(pageWidth) + "," + std::to_string(pageHeight) + "}");
     plist.key("textureFileName");
     plist.string(texture);
+    if (!frames.empty() && frames.back().name == kWhitePatchName) {
+        const PackedFrame& white = frames.back();
+        plist.key("whiteTexel");
+        plist.string("{" + std::to_string(white.x + kWhitePatchSide / 2) + "," +
+                     std::to_string(white.y + kWhitePatchSide / 2) + "}");
+    }
     plist.endDict();
     plist.endDict();
     return plist.save(plistPath);

@@ -2,7 +2,12 @@
 // sprite-frame cache reads: a "frames" dictionary (frame "{{x,y},{w,h}}",
 // offset "{0,0}", rotated false, sourceSize "{w,h}") and a "metadata"
 // dictionary naming the page (format 2). Frames are neither trimmed nor
-// rotated, so a frame's rectangle is exactly its picture.
+// rotated, so a frame's rectangle is exactly its picture. Unlisted frames lie
+// on the page without a plist entry (a bitmap font's glyphs, which their
+// .fnt describes). Every page also holds an unlisted patch of opaque white,
+// kWhitePatchSide pixels square, whose centre the metadata names
+// ("whiteTexel" "{x,y}"), so that the engine draws colour layers from it in
+// the batches of the page's frames.
 #pragma once
 
 #include <string>
@@ -16,6 +21,7 @@ struct PackedFrame {
     std::string name;
     Rgba image;
     int x = 0, y = 0;  // top-left in the page, pixels
+    bool listed = true;
 };
 
 class AtlasPacker {
@@ -24,8 +30,10 @@ public:
     static constexpr int kMaxSide = 4096;
     static constexpr int kPadding = 2;
 
-    // Places the frames (shelf packing, tallest first); false when they do
-    // not fit a kMaxSide page.
+    static constexpr int kWhitePatchSide = 4;
+
+    // Adds the white patch (last), then places the frames (shelf packing,
+    // tallest first); false when they do not fit a kMaxSide page.
     bool pack(std::vector<PackedFrame>& frames, int& pageWidth, int& pageHeight);
 
     // Writes the page (PNG) and the plist; texture is the page's file name

@@ -52,7 +52,17 @@ bool render(const Item& item, Rgba& out) {
     return true;
 }
 
-bool buildAtlas(const Atlas& atlas, const std::string& root) {
+// The fonts that the catalogue packs into an atlas ("atlas": its plist).
+std::vector<const Item*> fontsPackedInto(const Catalogue& c, const Atlas& atlas) {
+    std::vector<const Item*> fonts;
+    for (const Item& f : c.fonts)
+        if (f.params.value("atlas", std::string()) == atlas.plist) fonts.push_back(&f);
+    return fonts;
+}
+
+// An atlas page with its frames and the glyphs of the fonts packed into it;
+// those fonts' descriptions name the page.
+bool buildAtlas(const Atlas& atlas, const std::vector<const Item*>& fonts, const std::string& root) {
     std::vector<PackedFrame> frames;
     for (const Item& item : atlas.frames) {
         PackedFrame f;
@@ -60,11 +70,39 @@ bool buildAtlas(const Atlas& atlas, const std::string& root) {
         if (!render(item, f.image)) return false;
         frames.push_back(std::move(f));
     }
+    std::vector<BakedFont> baked;
+    for (const Item* font : fonts) {
+        baked.push_back(drawFontGlyphs(*font));
+        for (const BakedGlyph& g : baked.back().glyphs) {
+            if (g.image.width == 0) continue;
+            PackedFrame f;
+            f.name = font->name + " " + std::to_string(g.id);
+            f.image = g.image;
+            f.listed = false;
+            frames.push_back(std::move(f));
+        }
+    }
     AtlasPacker packer;
     int w = 0, h = 0;
     if (!packer.pack(frames, w, h)) return fail(atlas.plist + ": frames do not fit one page");
     if (!packer.write(frames, w, h, root + "/" + atlas.plist, root + "/" + atlas.page))
         return fail(atlas.plist + ": cannot write");
+    size_t placed = atlas.frames.size();
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        for (BakedGlyph& g : baked[i].glyphs) {
+            if (g.image.width == 0) continue;
+            g.x = frames[placed].x;
+            g.y = frames[placed].y;
+            ++placed;
+        }
+        // The loader reads a page only inside the font's own folder.
+        const std::string page = std::filesystem::path(atlas.page)
+                                     .lexically_relative(std::filesystem::path(fonts[i]->name).parent_path())
+                                     .generic_string();
+        if (page.empty() || page.rfind("..", 0) == 0)
+            return fail(fonts[i]->name + ": its atlas " + atlas.plist + " lies outside the font's folder");
+        if (!writeFontDescription(*fonts[i], baked[i], page, w, h, root)) return fail(fonts[i]->name);
+    }
     return true;
 }
 
@@ -178,9 +216,19 @@ int main(int argc, char** argv) {
     // The longest jobs first: music, then the biggest atlases.
     for (const Item& m : catalogue.music)
         jobs.push_back([&m, &root] { return writeOgg(root + "/" + m.name, synthesiseMusic(m), 0.1f) || fail(m.name); });
-    for (const Atlas& a : catalogue.atlases) jobs.push_back([&a, &root] { return buildAtlas(a, root); });
+    for (const Atlas& a : catalogue.atlases) {
+        jobs.push_back([&a, &root, fonts = fontsPackedInto(catalogue, a)] { return buildAtlas(a, fonts, root); });
+    }
     for (const Item& p : catalogue.pictures) jobs.push_back([&p, &root] { return buildPicture(p, root); });
-    for (const Item& f : catalogue.fonts) jobs.push_back([&f, &root] { return bakeFont(f, root) || fail(f.name); });
+    for (const Item& f : catalogue.fonts) {
+        const std::string atlas = f.params.value("atlas", std::string());
+        if (atlas.empty()) {
+            jobs.push_back([&f, &root] { return bakeFont(f, root) || fail(f.name); });
+        } else if (std::none_of(catalogue.atlases.begin(), catalogue.atlases.end(),
+                                [&atlas](const Atlas& a) { return a.plist == atlas; })) {
+            return fail(f.name + ": no atlas " + atlas), 1;
+        }
+    }
     for (const Item& s : catalogue.sounds)
         jobs.push_back([&s, &root] { return writeOgg(root + "/" + s.name, synthesiseEffect(s), 0.2f) || fail(s.name); });
     for (const Item& p : catalogue.particles) jobs.push_back([&p, &root] { return writeParticle(p, root) || fail(p.name); });
