@@ -1018,6 +1018,13 @@ protected:
         std::ifstream in(std::string(BRAMBLEWAY_FIXTURES) + "/assets/level_source.json");
         return nlohmann::json::parse(in);
     }
+    // The tile of `layer` under the map point (x, yUp): x from the left, yUp
+    // from the bottom, in pixels (64 a tile).
+    static uint32_t tileAt(engine::TMXTiledMap* map, engine::TMXLayer* layer, double x, double yUp) {
+        const int rows = static_cast<int>(map->getMapSize().height);
+        return layer->getTileGIDAt(engine::Vec2(static_cast<float>(std::floor(x / 64)),
+                                                static_cast<float>(rows - 1 - std::floor(yUp / 64))));
+    }
     static float num(const engine::ValueMap& m, const char* key) {
         auto it = m.find(key);
         return it == m.end() ? -12345.0f : it->second.asFloat();
@@ -1112,11 +1119,7 @@ TEST_F(LevelBuilder, DrawsThePlatformsInTheTileLayerAndLeavesTheSkyEmpty) {
     ASSERT_NE(map, nullptr);
     engine::TMXLayer* ground = map->getLayer("Ground");
     ASSERT_NE(ground, nullptr);
-    const int rows = static_cast<int>(map->getMapSize().height);
-    auto gidAt = [&](double x, double yUp) {
-        return ground->getTileGIDAt(engine::Vec2(static_cast<float>(std::floor(x / 64)),
-                                                 static_cast<float>(rows - 1 - std::floor(yUp / 64))));
-    };
+    auto gidAt = [&](double x, double yUp) { return tileAt(map, ground, x, yUp); };
     const uint32_t top = gidAt(300, 230), inside = gidAt(300, 100);
     EXPECT_TRUE(top >= 1 && top <= 4) << "a grass top, got " << top;
     EXPECT_EQ(inside, 9u) << "earth below the top";
@@ -1130,11 +1133,7 @@ TEST_F(LevelBuilder, RunsTheGrassOnWherePlatformsTouchAndEndsItAtTheMapsOpenEdge
     ASSERT_NE(map, nullptr);
     engine::TMXLayer* ground = map->getLayer("Ground");
     ASSERT_NE(ground, nullptr);
-    const int rows = static_cast<int>(map->getMapSize().height);
-    auto gidAt = [&](double x, double yUp) {
-        return ground->getTileGIDAt(engine::Vec2(static_cast<float>(std::floor(x / 64)),
-                                                 static_cast<float>(rows - 1 - std::floor(yUp / 64))));
-    };
+    auto gidAt = [&](double x, double yUp) { return tileAt(map, ground, x, yUp); };
     // Tiles 1 to 4: grass with a left end, middle, right end, both ends.
     EXPECT_EQ(gidAt(30, 230), 1u) << "the first platform begins at the map's left edge";
     EXPECT_EQ(gidAt(1000, 230), 2u) << "the flat ground runs into the slope beside it";
@@ -1157,11 +1156,7 @@ TEST_F(LevelBuilder, TellsSheerWallsClimbableWallsAndDiggableEarthApartAndGivesE
     ASSERT_NE(map, nullptr);
     engine::TMXLayer* ground = map->getLayer("Ground");
     ASSERT_NE(ground, nullptr);
-    const int rows = static_cast<int>(map->getMapSize().height);
-    auto gidAt = [&](double x, double yUp) {
-        return ground->getTileGIDAt(engine::Vec2(static_cast<float>(std::floor(x / 64)),
-                                                 static_cast<float>(rows - 1 - std::floor(yUp / 64))));
-    };
+    auto gidAt = [&](double x, double yUp) { return tileAt(map, ground, x, yUp); };
     // Tile ids are 1 + the tileset's index: 17 sheer wall, 18 climbable wall,
     // 19 and 20 their tops, 25 diggable earth, 26 its top.
     const struct {
