@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "PlatformOutline.h"
 #include "engine/base/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/tmx/TMXTiledMap.h"
 
 using engine::TMXObjectInfo;
+using engine::TMXProperty;
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
@@ -22,26 +24,38 @@ const Value* find(const ValueMap& properties, const std::string& key) {
     return it == properties.end() ? nullptr : &it->second;
 }
 
-int readInt(const Value* value) { return value ? value->asInt() : 0; }
+// A map's property is a Value, an object's a TMXProperty: both convert alike.
+template <typename Property>
+int readInt(const Property* value) {
+    return value ? value->asInt() : 0;
+}
 
-float readFloat(const Value* value) { return value ? value->asFloat() : 0.0f; }
+template <typename Property>
+float readFloat(const Property* value) {
+    return value ? value->asFloat() : 0.0f;
+}
+
+// Level files write flags as text; only these two mean "off".
+bool isOffText(std::string_view text) { return text == "0" || text == "false"; }
 
 bool readBool(const Value* value) {
     if (!value) return false;
-    if (value->getType() == Value::Type::STRING) {
-        // Level files write flags as text; only these two mean "off".
-        const std::string text = value->asString();
-        return !(text == "0" || text == "false");
-    }
+    if (value->getType() == Value::Type::STRING) return !isOffText(value->asString());
+    return value->asBool();
+}
+
+inline bool readBool(const TMXProperty* value) {
+    if (!value) return false;
+    if (value->getType() == Value::Type::STRING) return !isOffText(value->getText());
     return value->asBool();
 }
 
 // An object's custom properties, read by the same rules as a dictionary's.
-int objectInt(const TMXObjectInfo& object, const std::string& key) { return readInt(object.findProperty(key)); }
-float objectFloat(const TMXObjectInfo& object, const std::string& key) {
+int objectInt(const TMXObjectInfo& object, std::string_view key) { return readInt(object.findProperty(key)); }
+float objectFloat(const TMXObjectInfo& object, std::string_view key) {
     return readFloat(object.findProperty(key));
 }
-bool objectBool(const TMXObjectInfo& object, const std::string& key) { return readBool(object.findProperty(key)); }
+bool objectBool(const TMXObjectInfo& object, std::string_view key) { return readBool(object.findProperty(key)); }
 
 // The object's position read as a whole number, as an int property reads.
 int wholeNumber(float position) { return Value(position).asInt(); }
@@ -83,14 +97,14 @@ LevelPlatformInfo LevelMap::ReadPlatform(const TMXObjectInfo& object, float x0) 
     // properties (a level has hundreds of pieces; names are unique per object).
     enum Key { CLIMB, WALL, CAN_DROP_ICON, NEED_UMBRELLA_RIGHT, NEED_UMBRELLA_LEFT, DEGREE, CAN_DIG, CAN_MOVE, MAX_MOVE,
                LEFT_RIGHT, UP_DOWN, IMAGE, KEY_COUNT };
-    static const std::string kNames[KEY_COUNT] = {"Climb",  "Wall",   "CanDropIcon", "NeedUmbrellaRight",
-                                                  "NeedUmbrellaLeft", "Degree", "CanDig", "CanMove",
-                                                  "MaxMove", "LeftRight", "UpDown", "Image"};
-    const Value* found[KEY_COUNT] = {};
-    for (const auto& [name, value] : object.properties) {
+    static constexpr std::string_view kNames[KEY_COUNT] = {"Climb",  "Wall",   "CanDropIcon", "NeedUmbrellaRight",
+                                                           "NeedUmbrellaLeft", "Degree", "CanDig", "CanMove",
+                                                           "MaxMove", "LeftRight", "UpDown", "Image"};
+    const TMXProperty* found[KEY_COUNT] = {};
+    for (const TMXProperty& property : object.properties) {
         for (int key = 0; key < KEY_COUNT; ++key) {
-            if (!found[key] && name == kNames[key]) {
-                found[key] = &value;
+            if (!found[key] && property.getName() == kNames[key]) {
+                found[key] = &property;
                 break;
             }
         }
@@ -101,7 +115,7 @@ LevelPlatformInfo LevelMap::ReadPlatform(const TMXObjectInfo& object, float x0) 
     if (object.shape == TMXObjectInfo::Shape::POLYGON) {
         for (size_t i = 0; i < object.points.size() && i < info.points.size(); ++i) info.points[i] = object.points[i];
     }
-    info.name = Value(object.name).asInt();
+    info.name = Value::textAsInt(object.name.c_str());
     info.climb = readBool(found[CLIMB]);
     info.wall = readBool(found[WALL]);
     info.canDropIcon = readBool(found[CAN_DROP_ICON]);
@@ -136,11 +150,12 @@ LevelObstacleInfo LevelMap::ReadObstacle(const TMXObjectInfo& object, float x0) 
     info.y = wholeNumber(object.y);
     info.type = objectInt(object, "Type");
     info.degree = objectFloat(object, "Degree");
-    if (const Value* degree = object.findProperty("Degree"); degree && degree->getType() == Value::Type::STRING) {
-        const std::string text = degree->asString();
+    if (const TMXProperty* degree = object.findProperty("Degree");
+        degree && degree->getType() == Value::Type::STRING) {
+        const char* text = degree->getText().data();  // NUL-terminated
         char* end = nullptr;
-        std::strtod(text.c_str(), &end);
-        info.degreeIsNumber = end != text.c_str() && *end == '\0';
+        std::strtod(text, &end);
+        info.degreeIsNumber = end != text && *end == '\0';
     }
     info.doorPosX = objectFloat(object, "DoorPosX") + x0;
     info.doorPosY = objectFloat(object, "DoorPosY");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <string_view>
 
 namespace engine {
 
@@ -45,7 +46,7 @@ bool Value::asBool() const {
         case Type::INTEGER: return _int != 0;
         case Type::FLOAT:
         case Type::DOUBLE: return _double != 0.0;
-        case Type::STRING: return !(_string.empty() || _string == "0" || _string == "false");
+        case Type::STRING: return textAsBool(_string.data(), _string.size());
         default: return false;
     }
 }
@@ -56,11 +57,7 @@ int Value::asInt() const {
         case Type::INTEGER: return toInt(_int);
         case Type::FLOAT:
         case Type::DOUBLE: return toInt(_double);
-        case Type::STRING: {
-            errno = 0;
-            long long parsed = std::strtoll(_string.c_str(), nullptr, 10);
-            return errno == ERANGE ? 0 : toInt(parsed);
-        }
+        case Type::STRING: return textAsInt(_string.c_str());
         default: return 0;
     }
 }
@@ -73,7 +70,7 @@ double Value::asDouble() const {
         case Type::INTEGER: return static_cast<double>(_int);
         case Type::FLOAT:
         case Type::DOUBLE: return _double;
-        case Type::STRING: return std::strtod(_string.c_str(), nullptr);
+        case Type::STRING: return textAsDouble(_string.c_str());
         default: return 0.0;
     }
 }
@@ -91,6 +88,25 @@ std::string Value::asString() const {
         default: return {};
     }
 }
+
+bool Value::textAsBool(const char* text, size_t size) {
+    const std::string_view view(text, size);
+    return !(view.empty() || view == "0" || view == "false");
+}
+
+int Value::textAsInt(const char* text) {
+    // A few digits (a level's piece names, most numbers) read in place, as strtoll reads them.
+    const char* start = text + (*text == '-' || *text == '+');
+    const char* digit = start;
+    int whole = 0;
+    while (digit - start < 9 && *digit >= '0' && *digit <= '9') whole = whole * 10 + (*digit++ - '0');
+    if (digit != start && !(*digit >= '0' && *digit <= '9')) return *text == '-' ? -whole : whole;
+    errno = 0;
+    long long parsed = std::strtoll(text, nullptr, 10);
+    return errno == ERANGE ? 0 : toInt(parsed);
+}
+
+double Value::textAsDouble(const char* text) { return std::strtod(text, nullptr); }
 
 const ValueVector& Value::asValueVector() const { return _vector ? *_vector : kEmptyVector; }
 const ValueMap& Value::asValueMap() const { return _map ? *_map : kEmptyMap; }

@@ -4,6 +4,7 @@
 // neutral result (0, false, empty) instead.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,12 @@ public:
     bool operator!=(const Value& o) const { return !(*this == o); }
 
     static const Value Null;
+
+    // The string rules above for a text kept outside a Value: `text` holds
+    // `size` bytes and a NUL after them.
+    static bool textAsBool(const char* text, size_t size);
+    static int textAsInt(const char* text);
+    static double textAsDouble(const char* text);
 
 private:
     Type _type = Type::NONE;

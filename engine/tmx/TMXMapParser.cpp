@@ -11,8 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <optional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,14 +29,55 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether a text is exactly `literal`, compared in place: a map has thousands
 // of element, attribute and type names, and a library call for each would
-// cost more than the comparison itself.
-inline bool is(const char* text, const char* literal) {
-    while (*literal != '\0' && *text == *literal) ++text, ++literal;
-    return *text == *literal;
+// cost more than the comparison itself. The literal's length is known, so the
+// comparison unrolls; a shorter text stops at its NUL, which no character of
+// the literal matches.
+template <size_t N>
+inline bool is(const char* text, const char (&literal)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        if (text[i] != literal[i]) return false;
+    }
+    return true;
+}
+
+// A sign and one to nine digits at `text`, the way nearly every number of a
+// map is written: the end of the digits, or null for any other text. Nine
+// digits stay within every limit the loader checks numbers against.
+const char* readShortWhole(const char* text, bool& negative, long long& magnitude) {
+    negative = *text == '-';
+    const char* digit = text + (*text == '-' || *text == '+');
+    const char* cursor = digit;
+    unsigned long long whole = 0;  // wraps harmlessly on a long run of digits, refused below
+    while (static_cast<unsigned char>(*cursor - '0') < 10) whole = whole * 10 + static_cast<unsigned>(*cursor++ - '0');
+    const ptrdiff_t digits = cursor - digit;
+    if (digits == 0 || digits > 9) return nullptr;
+    magnitude = static_cast<long long>(whole);
+    return cursor;
+}
+
+// A short whole number filling the text, read as strtod would read it (a
+// minus zero stays minus zero); false for any other text.
+bool readShortWholeNumber(const char* text, const char*& end, double& out) {
+    bool negative = false;
+    long long magnitude = 0;
+    end = readShortWhole(text, negative, magnitude);
+    if (!end) return false;
+    out = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+    return true;
 }
 
 // Whole-text decimal integer within [lo, hi]; surrounding blanks allowed.
 bool parseInteger(const char* text, long long lo, long long hi, long long& out) {
+    {
+        bool negative = false;
+        long long magnitude = 0;
+        if (const char* end = readShortWhole(text, negative, magnitude); end && *end == '\0') {
+            const long long value = negative ? -magnitude : magnitude;
+            if (value < lo || value > hi) return false;
+            out = value;
+            return true;
+        }
+    }
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
     // Most are short: read in place exactly as strtoll would, anything else by strtoll.
@@ -65,6 +107,14 @@ bool parseInteger(const char* text, long long lo, long long hi, long long& out) 
 
 // Whole-text finite decimal number within +-TMXLimits::kMaxCoordinate.
 bool parseNumber(const char* text, double& out) {
+    {
+        const char* end = nullptr;
+        double value = 0.0;
+        if (readShortWholeNumber(text, end, value) && *end == '\0') {
+            out = value;
+            return true;
+        }
+    }
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
     // Most map numbers are short whole numbers: read exactly as strtod would.
@@ -203,9 +253,12 @@ private:
             return true;
         }
         if (parseInteger(attribute.value(), lo, hi, out)) return true;
-        problem("<%s> attribute %s=\"%.40s\" is not a whole number in %lld..%lld", node.name(), attribute.name(),
-                attribute.value(), lo, hi);
+        badInteger(node.name(), attribute.name(), attribute.value(), lo, hi);
         return false;
+    }
+
+    void badInteger(const char* element, const char* name, const char* text, long long lo, long long hi) {
+        problem("<%s> attribute %s=\"%.40s\" is not a whole number in %lld..%lld", element, name, text, lo, hi);
     }
 
     // A number attribute; a bad one is logged and reads as `fallback`.
@@ -217,9 +270,12 @@ private:
         if (!attribute) return fallback;
         double value = 0.0;
         if (parseNumber(attribute.value(), value)) return value;
-        problem("<%s> attribute %s=\"%.40s\" is not a usable number", node.name(), attribute.name(),
-                attribute.value());
+        badNumber(node.name(), attribute.name(), attribute.value());
         return fallback;
+    }
+
+    void badNumber(const char* element, const char* name, const char* text) {
+        problem("<%s> attribute %s=\"%.40s\" is not a usable number", element, name, text);
     }
 
     bool readMapHeader(pugi::xml_node root) {
@@ -286,39 +342,55 @@ private:
 
     // Properties go into a dictionary (maps, layers, tilesets, groups, class
     // members) or into an object's short list; a name written again keeps
-    // its first place and takes the later value in both.
-    using PropertyList = std::vector<std::pair<std::string, Value>>;
+    // its first place and takes the later value in both. A value is read as
+    // a TMXProperty whose text still lies in the document; a class's members
+    // come beside it.
+    using Members = std::unique_ptr<ValueMap>;
 
-    static void put(ValueMap& out, const char* name, Value value) {
-        out.insert_or_assign(std::string(name), std::move(value));
+    static void put(ValueMap& out, const char* name, const TMXProperty& value, Members members) {
+        out.insert_or_assign(std::string(name), members ? Value(std::move(*members)) : value.toValue());
     }
 
     // An object has a handful of properties: a scan finds a repeated name
     // quicker than a hash. A hostile object with thousands gets an index.
+    // The list is the tail of the group's properties from `first` on; names
+    // and texts are copied into the group's storage.
     struct ListWriter {
-        PropertyList& list;
-        std::unordered_map<std::string, size_t> index;
+        TMXObjectGroup::Storage& storage;
+        size_t first;
+        std::unordered_map<std::string_view, size_t> index;
 
-        void put(const char* name, Value value) {
+        void put(const char* name, TMXProperty value, Members members) {
+            if (members) {
+                value = TMXProperty::members(members.get());
+                storage.members.push_back(std::move(members));
+            } else if (value.getType() == Value::Type::STRING) {
+                // The text lies in the document, which goes when the map is read.
+                const std::string_view text = value.getText();
+                value = TMXProperty::text(text.empty() ? std::string_view("")
+                                                       : storage.keepText(text.data(), text.size()));
+            }
+            const std::string_view key(name);
+            std::vector<TMXProperty>& list = storage.properties;
             constexpr size_t kScanned = 16;
-            if (list.size() < kScanned) {
-                for (auto& [key, old] : list) {
-                    if (key == name) {
-                        old = std::move(value);
-                        return;
-                    }
+            if (list.size() - first < kScanned) {
+                for (size_t i = first; i < list.size(); ++i) {
+                    if (list[i].getName() == key) return replace(list[i], value);
                 }
             } else {
                 if (index.empty()) {
-                    for (size_t i = 0; i < list.size(); ++i) index.emplace(list[i].first, i);
+                    for (size_t i = first; i < list.size(); ++i) index.emplace(list[i].getName(), i);
                 }
-                auto [it, added] = index.try_emplace(name, list.size());
-                if (!added) {
-                    list[it->second].second = std::move(value);
-                    return;
-                }
+                auto [it, added] = index.try_emplace(key, list.size());
+                if (!added) return replace(list[it->second], value);
             }
-            list.emplace_back(std::string(name), std::move(value));
+            value.setName(storage.keepText(name, key.size()));
+            list.push_back(value);
+        }
+
+        static void replace(TMXProperty& old, TMXProperty value) {
+            value.setName(old.getName());
+            old = value;
         }
     };
 
@@ -332,17 +404,17 @@ private:
         for (pugi::xml_node property = properties.first_child(); property; property = property.next_sibling()) {
             if (!is(property.name(), "property")) continue;
             // One pass over the attributes; the first of a name counts.
-            pugi::xml_attribute name, type, value;
-            bool hasName = false, hasType = false, hasValue = false;
-            for (pugi::xml_attribute attribute = property.first_attribute(); attribute;
-                 attribute = attribute.next_attribute()) {
-                const char* key = attribute.name();
-                if (!hasName && is(key, "name")) name = attribute, hasName = true;
-                else if (!hasType && is(key, "type")) type = attribute, hasType = true;
-                else if (!hasValue && is(key, "value")) value = attribute, hasValue = true;
+            const char* nameText = nullptr;
+            const char* type = nullptr;
+            const char* value = nullptr;
+            for (pugi::xml_attribute attribute = property.first_attribute();; attribute = attribute.next_attribute()) {
+                const char* key = attribute.name();  // "" past the last one
+                if (key[0] == '\0') break;
+                if (!nameText && is(key, "name")) nameText = attribute.value();
+                else if (!type && is(key, "type")) type = attribute.value();
+                else if (!value && is(key, "value")) value = attribute.value();
             }
-            const char* nameText = hasName ? name.value() : "";
-            if (nameText[0] == '\0') {
+            if (!nameText || nameText[0] == '\0') {
                 problem("a property without a name skipped");
                 continue;
             }
@@ -352,56 +424,89 @@ private:
             }
             ++_properties;
             // Multi-line strings are written as the element's text instead of an attribute.
-            const char* text = hasValue ? value.value() : property.child_value();
-            put(out, nameText, readPropertyValue(property, nameText, hasType ? type.value() : "string", text, depth));
+            const char* text = value ? value : property.child_value();
+            Members members;
+            const TMXProperty read = readPropertyValue(property, nameText, type ? type : "string", text, depth, members);
+            put(out, nameText, read, std::move(members));
         }
     }
 
-    static void put(ListWriter& out, const char* name, Value value) { out.put(name, std::move(value)); }
+    static void put(ListWriter& out, const char* name, const TMXProperty& value, Members members) {
+        out.put(name, value, std::move(members));
+    }
+
+    TMXProperty readIntProperty(const char* name, const char* text) {
+        long long value = 0;
+        if (text[0] == '\0' || parseInteger(text, INT32_MIN, INT32_MAX, value)) {
+            return TMXProperty::integer(static_cast<int>(value));
+        }
+        problem("property %s=\"%.40s\" is not an int, read as 0", name, text);
+        return TMXProperty::integer(0);
+    }
+
+    TMXProperty readFloatProperty(const char* name, const char* text) {
+        double value = 0.0;
+        if (text[0] == '\0' || parseNumber(text, value)) return TMXProperty::number(static_cast<float>(value));
+        problem("property %s=\"%.40s\" is not a usable float, read as 0", name, text);
+        return TMXProperty::number(0.0f);
+    }
+
+    TMXProperty readColorProperty(const char* name, const char* text) {
+        if (isColorText(text)) return TMXProperty::text(text);
+        problem("property %s=\"%.40s\" is not a colour, read as none", name, text);
+        return TMXProperty::text("");
+    }
+
+    TMXProperty readClassProperty(pugi::xml_node property, const char* name, int depth, Members& members) {
+        members = std::make_unique<ValueMap>();
+        if (depth + 1 >= TMXLimits::kMaxPropertyDepth) {
+            problem("property %s nests deeper than %d, members skipped", name, TMXLimits::kMaxPropertyDepth);
+        } else {
+            readProperties(property, *members, depth + 1);
+        }
+        return TMXProperty::members(members.get());
+    }
+
+    TMXProperty readBoolProperty(const char* name, const char* text) {
+        if (is(text, "true") || is(text, "1")) return TMXProperty::boolean(true);
+        if (is(text, "false") || is(text, "0") || text[0] == '\0') return TMXProperty::boolean(false);
+        // The game's rule for texts: anything but "0" and "false" is true.
+        problem("property %s=\"%.40s\" is not true or false, read as true", name, text);
+        return TMXProperty::boolean(true);
+    }
 
     // Texts are compared in place: a map has thousands of properties, and a
     // copy of each type and value text would cost more than reading them.
-    Value readPropertyValue(pugi::xml_node property, const char* name, const char* type, const char* text,
-                            int depth) {
-        const bool empty = text[0] == '\0';
-        if (is(type, "string") || is(type, "file")) return Value(std::string(text));
-        if (is(type, "int") || is(type, "object")) {
-            long long value = 0;
-            if (empty || parseInteger(text, INT32_MIN, INT32_MAX, value)) {
-                return Value(static_cast<int>(value));
-            }
-            problem("property %s=\"%.40s\" is not an int, read as 0", name, text);
-            return Value(0);
-        }
-        if (is(type, "float")) {
-            double value = 0.0;
-            if (empty || parseNumber(text, value)) return Value(static_cast<float>(value));
-            problem("property %s=\"%.40s\" is not a usable float, read as 0", name, text);
-            return Value(0.0f);
-        }
-        if (is(type, "bool")) {
-            if (is(text, "true") || is(text, "1")) return Value(true);
-            if (is(text, "false") || is(text, "0") || empty) return Value(false);
-            // The game's rule for texts: anything but "0" and "false" is true.
-            problem("property %s=\"%.40s\" is not true or false, read as true", name, text);
-            return Value(true);
-        }
-        if (is(type, "color")) {
-            if (isColorText(text)) return Value(std::string(text));
-            problem("property %s=\"%.40s\" is not a colour, read as none", name, text);
-            return Value(std::string());
-        }
-        if (is(type, "class")) {
-            ValueMap members;
-            if (depth + 1 >= TMXLimits::kMaxPropertyDepth) {
-                problem("property %s nests deeper than %d, members skipped", name, TMXLimits::kMaxPropertyDepth);
-            } else {
-                readProperties(property, members, depth + 1);
-            }
-            return Value(std::move(members));
+    // A class's members go into `members`.
+    TMXProperty readPropertyValue(pugi::xml_node property, const char* name, const char* type, const char* text,
+                                  int depth, Members& members) {
+        // The first letter leaves one or two type names to compare.
+        switch (type[0]) {
+            case 's':
+                if (is(type, "string")) return TMXProperty::text(text);
+                break;
+            case 'b':
+                if (is(type, "bool")) return readBoolProperty(name, text);
+                break;
+            case 'i':
+                if (is(type, "int")) return readIntProperty(name, text);
+                break;
+            case 'o':
+                if (is(type, "object")) return readIntProperty(name, text);
+                break;
+            case 'f':
+                if (is(type, "file")) return TMXProperty::text(text);
+                if (is(type, "float")) return readFloatProperty(name, text);
+                break;
+            case 'c':
+                if (is(type, "color")) return readColorProperty(name, text);
+                if (is(type, "class")) return readClassProperty(property, name, depth, members);
+                break;
+            default:
+                break;
         }
         problem("property %s has unknown type \"%.40s\", read as text", name, type);
-        return Value(std::string(text));
+        return TMXProperty::text(text);
     }
 
     // ---- tilesets
@@ -633,8 +738,14 @@ private:
         group->setPositionOffset(Vec2(static_cast<float>(numberAttribute(node, "offsetx")),
                                       -static_cast<float>(numberAttribute(node, "offsety"))));
         readProperties(node, group->getProperties(), 0);
-        std::vector<TMXObjectInfo>& list = group->getObjectInfos();
-        list.reserve(std::min(countChildren(node, "object"), TMXLimits::kMaxObjects - _objects));
+        std::vector<TMXObjectInfo>& list = group->_objects;
+        TMXObjectGroup::Storage& storage = group->_storage;
+        const size_t count = std::min(countChildren(node, "object"), TMXLimits::kMaxObjects - _objects);
+        list.reserve(count);
+        // Room for the usual level object: a quadrilateral with a property or two.
+        storage.points.reserve(4 * count);
+        storage.properties.reserve(2 * count);
+        _ranges.clear();
         for (pugi::xml_node object = node.first_child(); object; object = object.next_sibling()) {
             if (!is(object.name(), "object")) continue;
             if (_objects == TMXLimits::kMaxObjects) {
@@ -644,13 +755,21 @@ private:
             }
             ++_objects;
             list.emplace_back();
-            readObject(object, group->getGroupName(), list.back());
+            _ranges.push_back({storage.properties.size(), 0, storage.points.size(), 0});
+            readObject(object, group->getGroupName(), storage, list.back(), _ranges.back());
+        }
+        // The storage has stopped growing: the objects' lists can point into it.
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Ranges& ranges = _ranges[i];
+            list[i].properties = TMXList<TMXProperty>(storage.properties.data() + ranges.firstProperty,
+                                                      ranges.properties);
+            list[i].points = TMXList<Vec2>(storage.points.data() + ranges.firstPoint, ranges.points);
         }
         _map._objectGroups.pushBack(group);
     }
 
     // The names an object's own fields take.
-    static bool isFieldName(const std::string& key) {
+    static bool isFieldName(std::string_view key) {
         switch (key.size()) {
             case 1: return key[0] == 'x' || key[0] == 'y';
             case 2: return key == "id";
@@ -665,7 +784,8 @@ private:
     }
 
     // The children of `parent` named `name`.
-    static size_t countChildren(pugi::xml_node parent, const char* name) {
+    template <size_t N>
+    static size_t countChildren(pugi::xml_node parent, const char (&name)[N]) {
         size_t count = 0;
         for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
             count += is(child.name(), name) ? 1 : 0;
@@ -673,8 +793,10 @@ private:
         return count;
     }
 
-    // The attributes of <object> that the loader reads.
+    // The attributes of <object> that the loader reads, and their names.
     enum ObjectAttribute { ID, NAME, TYPE, CLASS, TEMPLATE, X, Y, WIDTH, HEIGHT, ROTATION, GID, OTHER };
+    static constexpr const char* kObjectAttributeNames[OTHER] = {"id", "name", "type", "class", "template", "x",
+                                                                 "y", "width", "height", "rotation", "gid"};
 
     static ObjectAttribute objectAttributeOf(const char* key) {
         switch (key[0]) {
@@ -692,54 +814,70 @@ private:
         }
     }
 
-    void readObject(pugi::xml_node node, const std::string& groupName, TMXObjectInfo& object) {
+    // Where an object's properties and points lie in its group's storage.
+    struct Ranges {
+        size_t firstProperty, properties, firstPoint, points;
+    };
+
+    void readObject(pugi::xml_node node, const std::string& groupName, TMXObjectGroup::Storage& storage,
+                    TMXObjectInfo& object, Ranges& ranges) {
         // One pass over the attributes and one over the children; the first
-        // of a name counts, as in a lookup by name.
-        // Held as optionals: an empty pugixml handle is a library call to make.
-        std::optional<pugi::xml_attribute> attributes[OTHER + 1];
-        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
-            std::optional<pugi::xml_attribute>& slot = attributes[objectAttributeOf(attribute.name())];
-            if (!slot) slot = attribute;
+        // of a name counts, as in a lookup by name. An attribute is kept as
+        // its text (null when absent): its name is known from its slot.
+        // A parsed attribute always has a name: the end of the list answers "".
+        const char* attributes[OTHER + 1] = {};
+        for (pugi::xml_attribute attribute = node.first_attribute();; attribute = attribute.next_attribute()) {
+            const char* key = attribute.name();
+            if (key[0] == '\0') break;
+            const char*& slot = attributes[objectAttributeOf(key)];
+            if (!slot) slot = attribute.value();
         }
-        auto has = [&attributes](ObjectAttribute key) { return attributes[key].has_value(); };
-        auto text = [&attributes](ObjectAttribute key) { return attributes[key] ? attributes[key]->value() : ""; };
-        auto number = [&](ObjectAttribute key) { return attributes[key] ? numberValue(node, *attributes[key]) : 0.0; };
-        pugi::xml_node properties, point, polygon, polyline;
+        auto has = [&attributes](ObjectAttribute key) { return attributes[key] != nullptr; };
+        auto text = [&attributes](ObjectAttribute key) { return attributes[key] ? attributes[key] : ""; };
+        auto number = [&](ObjectAttribute key) {
+            double value = 0.0;
+            if (!attributes[key] || parseNumber(attributes[key], value)) return value;
+            badNumber("object", kObjectAttributeNames[key], attributes[key]);
+            return 0.0;
+        };
+        // Copies of `node` until found (an empty handle is a library call to make).
+        pugi::xml_node properties = node, polygon = node, polyline = node;
         bool hasProperties = false, hasPoint = false, hasPolygon = false, hasPolyline = false;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             const char* key = child.name();
             if (key[0] != 'p' || child.type() != pugi::node_element) continue;
             if (!hasProperties && is(key, "properties")) properties = child, hasProperties = true;
-            else if (!hasPoint && is(key, "point")) point = child, hasPoint = true;
+            else if (!hasPoint && is(key, "point")) hasPoint = true;
             else if (!hasPolygon && is(key, "polygon")) polygon = child, hasPolygon = true;
             else if (!hasPolyline && is(key, "polyline")) polyline = child, hasPolyline = true;
         }
 
+        std::vector<TMXProperty>& list = storage.properties;
         if (hasProperties) {
-            object.properties.reserve(
-                std::min(countChildren(properties, "property"), TMXLimits::kMaxProperties - _properties));
-            ListWriter writer{object.properties, {}};
+            ListWriter writer{storage, ranges.firstProperty, {}};
             readPropertyList(properties, writer, 0);
         }
         // A field takes the place of a custom property of its name.
         bool named = false;
-        for (const auto& property : object.properties) named = named || isFieldName(property.first);
+        for (size_t i = ranges.firstProperty; i < list.size(); ++i) named = named || isFieldName(list[i].getName());
         auto claim = [&](const char* key, bool logged = true) {
             if (!named) return;
-            for (auto it = object.properties.begin(); it != object.properties.end(); ++it) {
-                if (it->first != key) continue;
+            for (auto it = list.begin() + static_cast<std::ptrdiff_t>(ranges.firstProperty); it != list.end(); ++it) {
+                if (it->getName() != key) continue;
                 if (logged) {
                     problem("group %.40s: object property \"%s\" ignored, the name is the object's own field",
                             groupName.c_str(), key);
                 }
-                object.properties.erase(it);
+                list.erase(it);
                 return;
             }
         };
 
         long long id = 0;
-        if (has(ID)) intValue(node, *attributes[ID], 0, INT32_MAX, 0, id);
+        if (has(ID) && !parseInteger(attributes[ID], 0, INT32_MAX, id)) {
+            badInteger("object", "id", attributes[ID], 0, INT32_MAX);
+            id = 0;
+        }
         object.id = static_cast<int>(id);
         claim("id");
         object.name = text(NAME);
@@ -784,54 +922,68 @@ private:
             }
         }
         if (hasPolygon) {
-            if (readPoints(polygon, object.points, groupName, id)) {
+            if (readPoints(polygon, storage.points, groupName, id)) {
                 object.shape = TMXObjectInfo::Shape::POLYGON;
                 claim("points", false);
             }
         } else if (hasPolyline) {
-            if (readPoints(polyline, object.points, groupName, id)) {
+            if (readPoints(polyline, storage.points, groupName, id)) {
                 object.shape = TMXObjectInfo::Shape::POLYLINE;
                 claim("polylinePoints", false);
             }
         }
+        ranges.properties = list.size() - ranges.firstProperty;
+        ranges.points = storage.points.size() - ranges.firstPoint;
     }
 
-    // False (and no points) when the outline is skipped.
-    bool readPoints(pugi::xml_node shape, std::vector<Vec2>& points, const std::string& groupName, long long id) {
-        points.reserve(4);  // the usual outline: a quadrilateral
-        const char* text = shape.attribute("points").as_string();
-        const char* cursor = text;
-        auto skip = [&points] {
-            points.clear();
-            points.shrink_to_fit();
+    // A point "x,y" at `text` whose two numbers are short whole ones, the
+    // way nearly every outline is written: read in place, as parseNumberIn
+    // reads them. Answers the end of the point, or null for any other text.
+    static const char* readWholePoint(const char* text, double& x, double& y) {
+        const char* end = nullptr;
+        if (!readShortWholeNumber(text, end, x) || *end != ',') return nullptr;
+        if (!readShortWholeNumber(end + 1, end, y)) return nullptr;
+        return *end == '\0' || isBlank(*end) ? end : nullptr;
+    }
+
+    // Appends the outline to `pool`; false (and nothing appended) when it is skipped.
+    bool readPoints(pugi::xml_node shape, std::vector<Vec2>& pool, const std::string& groupName, long long id) {
+        const size_t first = pool.size();
+        const char* cursor = shape.attribute("points").as_string();
+        auto skip = [&pool, first] {
+            pool.resize(first);
             return false;
         };
         while (true) {
             while (isBlank(*cursor)) ++cursor;
             if (*cursor == '\0') break;
-            if (points.size() == TMXLimits::kMaxPoints) {
+            if (pool.size() - first == TMXLimits::kMaxPoints) {
                 problem("group %.40s: object %lld has more than %zu points, its outline skipped", groupName.c_str(),
                         id, TMXLimits::kMaxPoints);
                 return skip();
             }
-            const char* end = cursor;
-            while (*end != '\0' && !isBlank(*end)) ++end;
-            const char* comma = std::find(cursor, end, ',');
             double px = 0.0, py = 0.0;
-            if (comma == end || !parseNumberIn(cursor, comma, px) || !parseNumberIn(comma + 1, end, py)) {
-                problem("group %.40s: object %lld has a bad point \"%.40s\", its outline skipped", groupName.c_str(),
-                        id, std::string(cursor, end).c_str());
-                return skip();
+            const char* end = readWholePoint(cursor, px, py);
+            if (!end) {
+                end = cursor;
+                while (*end != '\0' && !isBlank(*end)) ++end;
+                const char* comma = std::find(cursor, end, ',');
+                if (comma == end || !parseNumberIn(cursor, comma, px) || !parseNumberIn(comma + 1, end, py)) {
+                    problem("group %.40s: object %lld has a bad point \"%.40s\", its outline skipped",
+                            groupName.c_str(), id, std::string(cursor, end).c_str());
+                    return skip();
+                }
             }
-            points.emplace_back(static_cast<float>(px), static_cast<float>(py));
+            pool.emplace_back(static_cast<float>(px), static_cast<float>(py));
             cursor = end;
         }
-        if (_points + points.size() > TMXLimits::kMaxTotalPoints) {
+        const size_t points = pool.size() - first;
+        if (_points + points > TMXLimits::kMaxTotalPoints) {
             problem("group %.40s: object %lld would pass %zu points in all, its outline skipped", groupName.c_str(), id,
                     TMXLimits::kMaxTotalPoints);
             return skip();
         }
-        _points += points.size();
+        _points += points;
         return true;
     }
 
@@ -843,6 +995,7 @@ private:
     size_t _properties = 0;
     size_t _objects = 0;
     size_t _points = 0;
+    std::vector<Ranges> _ranges;  // of the group being read, one per object
     bool _infinite = false;
     int _problems = 0;
 };

@@ -2,7 +2,8 @@
 // in file order.
 //
 // Each object is a TMXObjectInfo (its fields, outline and custom properties;
-// see there). getObjects() gives the same objects in dictionary form, each a
+// see there); the group keeps the points, properties and texts of all of its
+// objects, so an object is read only while its group lives. getObjects() gives the same objects in dictionary form, each a
 // ValueMap of its custom properties plus its fields, the outline a ValueVector
 // of ValueMaps {"x", "y"}; that form is built on first ask and kept.
 //
@@ -10,7 +11,9 @@
 // changes to a group to reach the map file.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -34,7 +37,6 @@ public:
     const Value& getProperty(const std::string& name) const;
 
     const std::vector<TMXObjectInfo>& getObjectInfos() const { return _objects; }
-    std::vector<TMXObjectInfo>& getObjectInfos() { return _objects; }
     // The first object with this name in file order, null when none.
     const TMXObjectInfo* findObjectInfo(const std::string& objectName) const;
 
@@ -49,11 +51,28 @@ public:
     void setPositionOffset(const Vec2& offset) { _positionOffset = offset; }
 
 private:
+    friend class TMXMapParser;  // reads the objects into the group's storage
+
+    // What the objects' lists point into. Texts go into blocks that never
+    // move; the lists are bound to their vectors once the last object is read.
+    struct Storage {
+        std::vector<TMXProperty> properties;
+        std::vector<Vec2> points;
+        std::vector<std::unique_ptr<ValueMap>> members;  // of class properties
+        std::vector<std::unique_ptr<char[]>> textBlocks;
+        char* freeText = nullptr;
+        size_t freeTextSize = 0;
+
+        // A copy of the text, NUL-terminated, kept as long as the group.
+        std::string_view keepText(const char* text, size_t size);
+    };
+
     TMXObjectGroup() = default;
 
     std::string _groupName;
     ValueMap _properties;
     std::vector<TMXObjectInfo> _objects;
+    Storage _storage;
     mutable ValueVector _objectValues;  // the dictionary form, once asked for
     mutable bool _hasObjectValues = false;
     Vec2 _positionOffset;

@@ -4,7 +4,7 @@ namespace engine {
 
 namespace {
 
-Value pointsValue(const std::vector<Vec2>& points) {
+Value pointsValue(const TMXList<Vec2>& points) {
     ValueVector list;
     list.reserve(points.size());
     for (const Vec2& p : points) {
@@ -26,14 +26,92 @@ const char* pointsKey(TMXObjectInfo::Shape shape) {
 
 }  // namespace
 
-const Value* TMXObjectInfo::findProperty(const std::string& key) const {
-    for (const auto& [name, value] : properties) {
-        if (name == key) return &value;
+TMXProperty TMXProperty::boolean(bool value) {
+    TMXProperty property;
+    property._type = Value::Type::BOOLEAN;
+    property._integer = value ? 1 : 0;
+    return property;
+}
+
+TMXProperty TMXProperty::integer(int value) {
+    TMXProperty property;
+    property._type = Value::Type::INTEGER;
+    property._integer = value;
+    return property;
+}
+
+TMXProperty TMXProperty::number(float value) {
+    TMXProperty property;
+    property._type = Value::Type::FLOAT;
+    property._number = value;
+    return property;
+}
+
+TMXProperty TMXProperty::text(std::string_view text) {
+    TMXProperty property;
+    property._type = Value::Type::STRING;
+    property._text = text;
+    return property;
+}
+
+TMXProperty TMXProperty::members(const ValueMap* members) {
+    TMXProperty property;
+    property._type = Value::Type::MAP;
+    property._members = members;
+    return property;
+}
+
+// A bool or an int reads as itself; the other types convert through Value's
+// own rules (a float through a Value of its own: no heap for that).
+bool TMXProperty::asBool() const {
+    switch (_type) {
+        case Value::Type::BOOLEAN:
+        case Value::Type::INTEGER: return _integer != 0;
+        case Value::Type::STRING: return Value::textAsBool(_text.data(), _text.size());
+        case Value::Type::FLOAT: return toValue().asBool();
+        default: return false;
+    }
+}
+
+int TMXProperty::asInt() const {
+    switch (_type) {
+        case Value::Type::BOOLEAN:
+        case Value::Type::INTEGER: return _integer;
+        case Value::Type::STRING: return Value::textAsInt(_text.data());
+        case Value::Type::FLOAT: return toValue().asInt();
+        default: return 0;
+    }
+}
+
+float TMXProperty::asFloat() const {
+    if (_type == Value::Type::STRING) return static_cast<float>(Value::textAsDouble(_text.data()));
+    return _type == Value::Type::MAP ? 0.0f : toValue().asFloat();
+}
+
+std::string TMXProperty::asString() const {
+    if (_type == Value::Type::STRING) return std::string(_text);
+    return _type == Value::Type::MAP ? std::string() : toValue().asString();
+}
+
+Value TMXProperty::toValue() const {
+    switch (_type) {
+        case Value::Type::BOOLEAN: return Value(_integer != 0);
+        case Value::Type::INTEGER: return Value(_integer);
+        case Value::Type::FLOAT: return Value(_number);
+        case Value::Type::STRING: return Value(std::string(_text));
+        case Value::Type::MAP: return _members ? Value(*_members) : Value(ValueMap());
+        default: return Value();
+    }
+}
+
+const TMXProperty* TMXObjectInfo::findProperty(std::string_view key) const {
+    for (const TMXProperty& property : properties) {
+        if (property.getName() == key) return &property;
     }
     return nullptr;
 }
 
-Value TMXObjectInfo::getField(const std::string& key) const {
+Value TMXObjectInfo::getField(std::string_view key) const {
     if (key == "id") return Value(id);
     if (key == "name") return Value(name);
     if (key == "type") return Value(type);
@@ -44,12 +122,13 @@ Value TMXObjectInfo::getField(const std::string& key) const {
     if (hasRotation && key == "rotation") return Value(rotation);
     if (hasGid && key == "gid") return Value(static_cast<int>(gid));
     if (const char* outline = pointsKey(shape); outline && key == outline) return pointsValue(points);
-    const Value* property = findProperty(key);
-    return property ? *property : Value::Null;
+    const TMXProperty* property = findProperty(key);
+    return property ? property->toValue() : Value::Null;
 }
 
 ValueMap TMXObjectInfo::toValueMap() const {
-    ValueMap fields(properties.begin(), properties.end());
+    ValueMap fields;
+    for (const TMXProperty& property : properties) fields.emplace(std::string(property.getName()), property.toValue());
     fields.insert_or_assign("id", Value(id));
     fields.insert_or_assign("name", Value(name));
     fields.insert_or_assign("type", Value(type));

@@ -316,6 +316,15 @@ TEST(TMXProperties, TypedPropertiesBecomeValuesOfTheirType) {
         TMXMapInfo map = parse(xml);
         ASSERT_EQ(map.getProperties().count("P"), 1u);
         EXPECT_EQ(map.getProperties().at("P"), c.expected);
+        // An object keeps its properties in a list of its own: the same types.
+        TMXMapInfo objects = parse("<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+                                   "<objectgroup name=\"G\"><object name=\"O\"><properties>"
+                                   "<property name=\"P\"" + typeAttribute + " value=\"" + c.text + "\"/>"
+                                   "</properties></object></objectgroup></map>");
+        const TMXObjectInfo* object = objects.getObjectGroups().at(0)->findObjectInfo("O");
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(object->findProperty("P"), nullptr);
+        EXPECT_EQ(object->findProperty("P")->toValue(), c.expected);
         EXPECT_TRUE(log.lines().empty());
     }
 }
@@ -546,19 +555,109 @@ TEST(TMXObjectInfo, PropertiesKeepFileOrderAndARepeatedNameTakesItsLastValue) {
         const TMXObjectInfo* object = infoNamed(map, "O");
         ASSERT_NE(object, nullptr);
         ASSERT_EQ(object->properties.size(), static_cast<size_t>(2 + extra));
-        EXPECT_EQ(object->properties[0].first, "A");
-        EXPECT_EQ(object->properties[0].second, Value("3"));
-        EXPECT_EQ(object->properties[1].first, "B");
+        EXPECT_EQ(object->properties[0].getName(), "A");
+        EXPECT_EQ(object->properties[0].toValue(), Value("3"));
+        EXPECT_EQ(object->properties[1].getName(), "B");
         ASSERT_NE(object->findProperty("B"), nullptr);
-        EXPECT_EQ(*object->findProperty("B"), Value(2));
+        EXPECT_EQ(object->findProperty("B")->toValue(), Value(2));
         EXPECT_EQ(object->findProperty("a"), nullptr);  // names are case-sensitive
         if (extra) {
-            EXPECT_EQ(*object->findProperty("P7"), Value("last"));
-            EXPECT_EQ(*object->findProperty("P29"), Value("end"));
-            EXPECT_EQ(object->properties.back().first, "P29");
+            EXPECT_EQ(object->findProperty("P7")->toValue(), Value("last"));
+            EXPECT_EQ(object->findProperty("P29")->toValue(), Value("end"));
+            EXPECT_EQ(object->properties.back().getName(), "P29");
         }
     }
     EXPECT_EQ(infoNamed(parse(objectMap("<object name=\"O\"/>")), "Missing"), nullptr);
+}
+
+TEST(TMXObjectInfo, AnObjectPropertyConvertsAsTheValueItStandsFor) {
+    // The level reads its pieces' properties through these conversions, by
+    // the rules of Value: texts by their leading number, "", "0" and "false"
+    // as false; numbers and bools as themselves.
+    struct Case {
+        const char* property;
+        bool asBool;
+        int asInt;
+        float asFloat;
+        const char* asString;
+    } cases[] = {
+        {"type=\"string\" value=\"12abc\"", true, 12, 12.0f, "12abc"},
+        {"value=\"\"", false, 0, 0.0f, ""},
+        {"value=\"0\"", false, 0, 0.0f, "0"},
+        {"value=\"false\"", false, 0, 0.0f, "false"},
+        {"value=\"no\"", true, 0, 0.0f, "no"},
+        {"value=\"-3.75\"", true, -3, -3.75f, "-3.75"},
+        {"value=\"99999999999\"", true, 0, 99999999999.0f, "99999999999"},  // past int: 0
+        {"type=\"int\" value=\"-7\"", true, -7, -7.0f, "-7"},
+        {"type=\"int\" value=\"0\"", false, 0, 0.0f, "0"},
+        {"type=\"float\" value=\"2.5\"", true, 2, 2.5f, "2.5"},
+        {"type=\"float\" value=\"-0.5\"", true, 0, -0.5f, "-0.5"},
+        {"type=\"float\" value=\"0\"", false, 0, 0.0f, "0"},
+        {"type=\"bool\" value=\"true\"", true, 1, 1.0f, "true"},
+        {"type=\"bool\" value=\"false\"", false, 0, 0.0f, "false"},
+        {"type=\"color\" value=\"#ff102030\"", true, 0, 0.0f, "#ff102030"},
+        {"type=\"class\"><properties><property name=\"M\" value=\"1\"/></properties></property><property "
+         "name=\"Q\"",
+         false, 0, 0.0f, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        TMXMapInfo map = parse(objectMap("<object name=\"O\"><properties><property name=\"P\" " +
+                                         std::string(c.property) + "/></properties></object>"));
+        const TMXObjectInfo* object = infoNamed(map, "O");
+        ASSERT_NE(object, nullptr);
+        const TMXProperty* property = object->findProperty("P");
+        ASSERT_NE(property, nullptr);
+        EXPECT_EQ(property->asBool(), c.asBool);
+        EXPECT_EQ(property->asInt(), c.asInt);
+        EXPECT_EQ(property->asFloat(), c.asFloat);
+        EXPECT_EQ(property->asString(), c.asString);
+        // The Value it stands for converts the same way.
+        const Value value = property->toValue();
+        EXPECT_EQ(value.asBool(), c.asBool);
+        EXPECT_EQ(value.asInt(), c.asInt);
+        EXPECT_EQ(value.asFloat(), c.asFloat);
+        EXPECT_EQ(value.asString(), c.asString);
+    }
+    TMXMapInfo map = parse(objectMap("<object name=\"O\"><properties><property name=\"C\" type=\"class\">"
+                                     "<properties><property name=\"M\" type=\"int\" value=\"4\"/></properties>"
+                                     "</property></properties></object>"));
+    const TMXProperty* members = infoNamed(map, "O")->findProperty("C");
+    ASSERT_NE(members, nullptr);
+    EXPECT_EQ(members->getType(), Value::Type::MAP);
+    EXPECT_EQ(members->toValue(), Value(ValueMap{{"M", Value(4)}}));
+}
+
+TEST(TMXObjectInfo, EveryObjectKeepsItsOwnTextsHoweverManyAndLongTheyAre) {
+    // The group keeps the texts of all its objects: many short ones, a text
+    // longer than the group stores at once, and names repeated across objects.
+    const std::string longText(9000, 'w');
+    std::string objects;
+    for (int i = 0; i < 300; ++i) {
+        objects += "<object id=\"" + std::to_string(i + 1) + "\" name=\"" + std::to_string(i) + "\"><properties>"
+                   "<property name=\"Label\" value=\"label of piece " + std::to_string(i) + "\"/>"
+                   "<property name=\"Open\" type=\"bool\" value=\"" + (i % 2 ? "true" : "false") + "\"/>" +
+                   (i == 150 ? "<property name=\"Story\">" + longText + "</property>" : "") +
+                   "</properties><polygon points=\"0,0 0,-" + std::to_string(i) + " 5,-" + std::to_string(i) +
+                   "\"/></object>";
+    }
+    TMXMapInfo map = parse(objectMap(objects));
+    ASSERT_EQ(map.getObjectGroups().size(), 1u);
+    const std::vector<TMXObjectInfo>& read = map.getObjectGroups().at(0)->getObjectInfos();
+    ASSERT_EQ(read.size(), 300u);
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
+        const TMXObjectInfo& object = read[static_cast<size_t>(i)];
+        EXPECT_EQ(object.name, std::to_string(i));
+        ASSERT_EQ(object.properties.size(), i == 150 ? 3u : 2u);
+        EXPECT_EQ(object.findProperty("Label")->asString(), "label of piece " + std::to_string(i));
+        EXPECT_EQ(object.findProperty("Open")->asBool(), i % 2 == 1);
+        ASSERT_EQ(object.points.size(), 3u);
+        EXPECT_EQ(object.points[1], Vec2(0, -static_cast<float>(i)));
+        EXPECT_EQ(object.points[2], Vec2(5, -static_cast<float>(i)));
+    }
+    EXPECT_EQ(read[150].findProperty("Story")->asString(), longText);
+    EXPECT_EQ(read[150].getField("Story"), Value(longText));
 }
 
 TEST(TMXObjectInfo, AFieldTakesThePlaceOfTheCustomPropertyOfItsName) {
@@ -574,7 +673,8 @@ TEST(TMXObjectInfo, AFieldTakesThePlaceOfTheCustomPropertyOfItsName) {
     EXPECT_EQ(good->x, 2.0f);
     EXPECT_EQ(good->y, 24.0f);  // 32 pixels high, anchored at its position
     EXPECT_EQ(good->shape, TMXObjectInfo::Shape::POLYGON);
-    EXPECT_EQ(good->points, (std::vector<Vec2>{{0, 0}, {0, -4}, {6, -4}}));
+    EXPECT_EQ(std::vector<Vec2>(good->points.begin(), good->points.end()),
+              (std::vector<Vec2>{{0, 0}, {0, -4}, {6, -4}}));
     EXPECT_EQ(good->findProperty("x"), nullptr);
     EXPECT_EQ(good->findProperty("points"), nullptr);
     // Without a gid attribute "gid" is no field: the custom property stays.

@@ -329,9 +329,8 @@ private:
 Value field(const engine::TMXObjectInfo& object, const char* key) { return object.getField(key); }
 
 // A polygon's corners; none for any other object.
-const std::vector<engine::Vec2>& outlineOf(const engine::TMXObjectInfo& object) {
-    static const std::vector<engine::Vec2> kNone;
-    return object.shape == engine::TMXObjectInfo::Shape::POLYGON ? object.points : kNone;
+engine::TMXList<engine::Vec2> outlineOf(const engine::TMXObjectInfo& object) {
+    return object.shape == engine::TMXObjectInfo::Shape::POLYGON ? object.points : engine::TMXList<engine::Vec2>();
 }
 
 std::string labelOf(const engine::TMXObjectInfo& object) {
@@ -544,7 +543,7 @@ private:
         } else if (field(object, "Image").asInt() <= 0) {
             _report.warning(groupName, label, "a falling piece needs an \"Image\" number above 0 for its picture");
         }
-        const std::vector<engine::Vec2>& points = outlineOf(object);
+        const engine::TMXList<engine::Vec2> points = outlineOf(object);
         if (checkOutline(groupName, label, points)) {
             const float x = object.x, y = object.y;
             _pieces.push_back({x + points[1].x, x + points[2].x, y - points[1].y, y - points[2].y, y - points[0].y,
@@ -553,7 +552,8 @@ private:
     }
 
     // True when the outline is the four corners the game builds from.
-    bool checkOutline(const std::string& groupName, const std::string& label, const std::vector<engine::Vec2>& points) {
+    bool checkOutline(const std::string& groupName, const std::string& label,
+                      const engine::TMXList<engine::Vec2>& points) {
         const std::string order = "the outline must be bottom-left (0,0), top-left, top-right, bottom-right";
         if (points.size() != 4) {
             _report.error(groupName, label,
