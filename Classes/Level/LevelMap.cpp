@@ -44,7 +44,7 @@ bool readBool(const Value* value) {
     return value->asBool();
 }
 
-inline bool readBool(const TMXProperty* value) {
+bool readBool(const TMXProperty* value) {
     if (!value) return false;
     if (value->getType() == Value::Type::STRING) return !isOffText(value->getText());
     return value->asBool();

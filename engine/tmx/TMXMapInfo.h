@@ -12,7 +12,8 @@
 // read: broken XML or an unusable <map> element leaves an empty map; a bad
 // layer, tileset, object or property is dropped on its own. Sizes are capped
 // (see the limits below) so a hostile file can cost neither unbounded memory
-// nor unbounded time. Typed properties become Values of their type: int,
+// nor unbounded time. Typed properties become Values of their type (an
+// object's become TMXProperty entries of that type, see TMXObjectInfo): int,
 // float, bool; string, color ("#AARRGGBB" as written) and file (the name as
 // written, relative to the map) stay strings; object references are ints.
 // A property whose text does not fit its type is logged and reads as the

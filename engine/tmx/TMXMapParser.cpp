@@ -742,9 +742,12 @@ private:
         TMXObjectGroup::Storage& storage = group->_storage;
         const size_t count = std::min(countChildren(node, "object"), TMXLimits::kMaxObjects - _objects);
         list.reserve(count);
-        // Room for the usual level object: a quadrilateral with a property or two.
-        storage.points.reserve(4 * count);
-        storage.properties.reserve(2 * count);
+        // Room for the usual level object, a quadrilateral with a property or
+        // two, for as many objects as a level holds; a larger group grows as
+        // it is read, so that empty objects cannot claim room they do not use.
+        const size_t usual = std::min(count, kUsualObjects);
+        storage.points.reserve(4 * usual);
+        storage.properties.reserve(2 * usual);
         _ranges.clear();
         for (pugi::xml_node object = node.first_child(); object; object = object.next_sibling()) {
             if (!is(object.name(), "object")) continue;
@@ -767,6 +770,8 @@ private:
         }
         _map._objectGroups.pushBack(group);
     }
+
+    static constexpr size_t kUsualObjects = 512;  // in one group of a level
 
     // The names an object's own fields take.
     static bool isFieldName(std::string_view key) {

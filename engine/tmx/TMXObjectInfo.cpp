@@ -26,41 +26,6 @@ const char* pointsKey(TMXObjectInfo::Shape shape) {
 
 }  // namespace
 
-TMXProperty TMXProperty::boolean(bool value) {
-    TMXProperty property;
-    property._type = Value::Type::BOOLEAN;
-    property._integer = value ? 1 : 0;
-    return property;
-}
-
-TMXProperty TMXProperty::integer(int value) {
-    TMXProperty property;
-    property._type = Value::Type::INTEGER;
-    property._integer = value;
-    return property;
-}
-
-TMXProperty TMXProperty::number(float value) {
-    TMXProperty property;
-    property._type = Value::Type::FLOAT;
-    property._number = value;
-    return property;
-}
-
-TMXProperty TMXProperty::text(std::string_view text) {
-    TMXProperty property;
-    property._type = Value::Type::STRING;
-    property._text = text;
-    return property;
-}
-
-TMXProperty TMXProperty::members(const ValueMap* members) {
-    TMXProperty property;
-    property._type = Value::Type::MAP;
-    property._members = members;
-    return property;
-}
-
 // A bool or an int reads as itself; the other types convert through Value's
 // own rules (a float through a Value of its own: no heap for that).
 bool TMXProperty::asBool() const {

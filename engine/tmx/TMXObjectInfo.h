@@ -59,13 +59,21 @@ private:
 // the rules of Value and answers the Value it stands for when asked.
 class TMXProperty {
 public:
-    static TMXProperty boolean(bool value);
-    static TMXProperty integer(int value);
-    static TMXProperty number(float value);
+    static TMXProperty boolean(bool value) { return TMXProperty(Value::Type::BOOLEAN, value ? 1 : 0, 0.0f); }
+    static TMXProperty integer(int value) { return TMXProperty(Value::Type::INTEGER, value, 0.0f); }
+    static TMXProperty number(float value) { return TMXProperty(Value::Type::FLOAT, 0, value); }
     // `text` must stay readable, with a NUL after it, as long as the property.
-    static TMXProperty text(std::string_view text);
+    static TMXProperty text(std::string_view text) {
+        TMXProperty property(Value::Type::STRING, 0, 0.0f);
+        property._text = text;
+        return property;
+    }
     // `members` must outlive the property.
-    static TMXProperty members(const ValueMap* members);
+    static TMXProperty members(const ValueMap* members) {
+        TMXProperty property(Value::Type::MAP, 0, 0.0f);
+        property._members = members;
+        return property;
+    }
 
     std::string_view getName() const { return _name; }
     void setName(std::string_view name) { _name = name; }  // the same lifetime rule as a text
@@ -80,7 +88,7 @@ public:
     Value toValue() const;
 
 private:
-    TMXProperty() = default;
+    TMXProperty(Value::Type type, int integer, float number) : _type(type), _integer(integer), _number(number) {}
 
     std::string_view _name;
     Value::Type _type = Value::Type::NONE;
