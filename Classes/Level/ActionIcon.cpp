@@ -1,6 +1,6 @@
 #include "ActionIcon.h"
 
-#include <cstdio>
+#include <string>
 
 #include "Platform.h"
 #include "engine/base/Director.h"
@@ -31,11 +31,12 @@ const char* const kUsedUpFrame = "IconOut.png";
 const engine::Vec2 kUsedUpAnchor(0.49f, 0.49f);
 const engine::Vec2 kUsedUpOffset(8, 20);
 constexpr int kZUsedUp = 99;
-const char* const kCapacityFrame = "CapacityBorder.png";
+// Strings made once: names this long would be copied to the heap at each use.
+const std::string kCapacityFrame = "CapacityBorder.png";
 constexpr float kCapacityFrameX = 0.39f;   // of the icon's width
 constexpr float kCapacityFrameY = 0.6f;    // of the icon's height
 constexpr int kZCapacityFrame = 98;
-const char* const kCapacityFont = "fonts/Marker Felt.ttf";
+const std::string kCapacityFont = "fonts/Marker Felt.ttf";
 constexpr float kCapacityFontSize = 50;
 constexpr int kZCapacityLabel = 10;
 
@@ -113,10 +114,7 @@ void ActionIcon::DisableOutOfCapacity() {
 }
 
 void ActionIcon::UpdateLabelCap() {
-    if (!capacityLabel) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", capacity);
-    capacityLabel->setString(text);
+    if (capacityLabel) capacityLabel->setString(std::to_string(capacity));
 }
 
 void ActionIcon::CreateIconWhenOutOfCap(engine::Node* layer) {
@@ -143,13 +141,13 @@ void ActionIcon::CreateBorder(engine::Node* layer) {
 
 void ActionIcon::CreateLabelCap(engine::Node* /*layer: the label sits in the capacity frame*/) {
     if (!capacityFrame) return;
-    engine::Label* label = engine::Label::createWithTTF("", kCapacityFont, kCapacityFontSize);
+    // Made with the count it shows, so that its text is laid out once.
+    engine::Label* label = engine::Label::createWithTTF(std::to_string(capacity), kCapacityFont, kCapacityFontSize);
     if (!label) return;
     const engine::Size frameSize = capacityFrame->getContentSize();
     label->setPosition(frameSize.width / 2, frameSize.height / 2);
     capacityFrame->addChild(label, kZCapacityLabel);
     capacityLabel = label;
-    UpdateLabelCap();
 }
 
 // ---- placed icon

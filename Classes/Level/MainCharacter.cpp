@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "AudioManager.h"
@@ -55,9 +56,28 @@ int stackIconRow(int code) {
 
 // The name of frame `number`, written into one kept string: looking frames
 // up while he changes pace builds no string. Valid until the next call.
+// Every name format of the game's art holds one "%d" and no other
+// conversion: those are filled in place (snprintf is most of the cost of
+// building an animation); anything else, or a name too long for the buffer,
+// goes through snprintf.
 const std::string& frameName(const char* format, int number) {
     static std::string name;
     char buffer[128];
+    const char* conversion = std::strchr(format, '%');
+    const bool plain = conversion && conversion[1] == 'd' && !std::strchr(conversion + 2, '%');
+    if (plain && number >= 0 && std::strlen(format) + 8 < sizeof buffer) {
+        char digits[12];
+        char* first = digits + sizeof digits;
+        unsigned value = static_cast<unsigned>(number);
+        do {
+            *--first = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        name.assign(format, conversion);
+        name.append(first, digits + sizeof digits);
+        name.append(conversion + 2);
+        return name;
+    }
     std::snprintf(buffer, sizeof buffer, format, number);
     name.assign(buffer);
     return name;
@@ -213,6 +233,9 @@ struct BuiltAnimation {
     int first;
     int last;
     float secondsPerFrame;
+    // The frame cache's change count when the animation was last found to
+    // show the frames the cache holds: while the count stays there, it does.
+    uint64_t currentAt;
     engine::RefPtr<engine::Animation> animation;
     engine::ActionPool<engine::Animate> once;
     engine::ActionPool<engine::RepeatForever> forever;
@@ -242,22 +265,28 @@ bool showsCurrentFrames(const engine::Animation& animation, const char* format, 
 // none of the frames exists.
 BuiltAnimation* builtAnimation(const char* format, int first, int last, float secondsPerFrame) {
     std::vector<BuiltAnimation>& built = builtAnimations();
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    const uint64_t now = cache->getChangeCount();
     auto found = std::find_if(built.begin(), built.end(), [&](const BuiltAnimation& b) {
         return b.first == first && b.last == last && b.secondsPerFrame == secondsPerFrame && b.format == format;
     });
-    if (found != built.end() && showsCurrentFrames(*found->animation.get(), format, first, last)) return &*found;
+    if (found != built.end() &&
+        (found->currentAt == now || showsCurrentFrames(*found->animation.get(), format, first, last))) {
+        found->currentAt = now;
+        return &*found;
+    }
 
     std::vector<engine::SpriteFrame*> frames;
     for (int n = first; n <= last; ++n) {
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName(format, n)))
-            frames.push_back(frame);
+        if (engine::SpriteFrame* frame = cache->getSpriteFrameByName(frameName(format, n))) frames.push_back(frame);
     }
     if (frames.empty()) return nullptr;
     engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, secondsPerFrame);
     if (found == built.end()) {
-        built.push_back({format, first, last, secondsPerFrame, nullptr, {}, {}});
+        built.push_back({format, first, last, secondsPerFrame, now, nullptr, {}, {}});
         found = built.end() - 1;
     }
+    found->currentAt = now;
     found->animation.reset(animation);
     found->once.clear();  // they show the old frames
     found->forever.clear();

@@ -201,6 +201,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
+    ++_changeCount;
     frame->retain();
     frame->setName(name);
     _fileOfFrame.erase(name);
@@ -228,6 +229,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = _frames.find(name);
     if (it == _frames.end()) return;
     SpriteFrame* frame = it->second;
+    ++_changeCount;
     _frames.erase(it);
     _fileOfFrame.erase(name);
     frame->release();
@@ -236,6 +238,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFrames() {
     std::unordered_map<std::string, SpriteFrame*> old;
     old.swap(_frames);
+    ++_changeCount;
     _framesByFile.clear();
     _fileOfFrame.clear();
     for (auto& entry : old) entry.second->release();

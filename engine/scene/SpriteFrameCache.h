@@ -18,8 +18,14 @@
 //
 // A frame name loaded twice takes the later definition; removing the
 // earlier atlas then leaves it in place.
+//
+// The change count moves on with every frame added, replaced or removed
+// (an atlas loaded again replaces all of its frames), and never goes back:
+// a caller that found the frames it shows current at one count may go on
+// trusting them while the count is the same, without looking each name up.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -50,6 +56,7 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     size_t getSpriteFrameCount() const { return _frames.size(); }
+    uint64_t getChangeCount() const { return _changeCount; }
 
     // Parses "{{x,y},{w,h}}", "{x,y}" and "{w,h}"; false on any other text.
     static bool parseRect(const std::string& text, Rect& out);
@@ -66,6 +73,7 @@ private:
     std::unordered_map<std::string, SpriteFrame*> _frames;  // retained
     std::unordered_map<std::string, std::vector<std::string>> _framesByFile;
     std::unordered_map<std::string, std::string> _fileOfFrame;  // frame name -> atlas that defined it last
+    uint64_t _changeCount = 0;
 };
 
 }  // namespace engine

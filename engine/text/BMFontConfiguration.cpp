@@ -1,10 +1,9 @@
 #include "engine/text/BMFontConfiguration.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -13,13 +12,15 @@ namespace engine {
 
 namespace {
 
-// One line of the file: a tag and its key=value pairs. Values may be quoted;
-// an unterminated quote runs to the end of the line.
+// One line of the file: a tag and its key=value pairs, as views into the
+// file's text. Values may be quoted; an unterminated quote runs to the end of
+// the line. One is kept for the whole file, so that its list of pairs is
+// made once.
 struct FntLine {
-    std::string tag;
-    std::vector<std::pair<std::string, std::string>> pairs;
+    std::string_view tag;
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
 
-    const std::string* find(const char* key) const {
+    const std::string_view* find(const char* key) const {
         for (const auto& pair : pairs) {
             if (pair.first == key) return &pair.second;
         }
@@ -29,31 +30,35 @@ struct FntLine {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-FntLine splitLine(const std::string& text) {
-    FntLine line;
+void splitLine(std::string_view text, FntLine& line) {
+    line.pairs.clear();
     size_t i = 0, n = text.size();
     while (i < n && isBlank(text[i])) ++i;
-    while (i < n && !isBlank(text[i])) line.tag += text[i++];
+    size_t start = i;
+    while (i < n && !isBlank(text[i])) ++i;
+    line.tag = text.substr(start, i - start);
     while (i < n) {
         while (i < n && isBlank(text[i])) ++i;
         if (i >= n) break;
-        std::string key;
-        while (i < n && !isBlank(text[i]) && text[i] != '=') key += text[i++];
-        std::string value;
+        start = i;
+        while (i < n && !isBlank(text[i]) && text[i] != '=') ++i;
+        std::string_view key = text.substr(start, i - start);
+        std::string_view value;
         if (i < n && text[i] == '=') {
             ++i;
             if (i < n && text[i] == '"') {
                 size_t close = text.find('"', i + 1);
-                size_t end = close == std::string::npos ? n : close;
+                size_t end = close == std::string_view::npos ? n : close;
                 value = text.substr(i + 1, end - i - 1);
-                i = close == std::string::npos ? n : close + 1;
+                i = close == std::string_view::npos ? n : close + 1;
             } else {
-                while (i < n && !isBlank(text[i])) value += text[i++];
+                start = i;
+                while (i < n && !isBlank(text[i])) ++i;
+                value = text.substr(start, i - start);
             }
         }
-        line.pairs.emplace_back(std::move(key), std::move(value));
+        line.pairs.emplace_back(key, value);
     }
-    return line;
 }
 
 // A numeric field: missing or not a number reads 0 (and is not `present`); a
@@ -64,20 +69,34 @@ struct Number {
     bool present = false;
 };
 
+// Reads a decimal number at the start of the value as strtol would (white
+// space, then a sign, then digits; what follows is ignored), but within the
+// value's own characters.
 Number readNumber(const FntLine& line, const char* key) {
     Number number;
-    const std::string* text = line.find(key);
-    if (!text || text->empty()) return number;
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(text->c_str(), &end, 10);
-    if (end == text->c_str()) return number;
+    const std::string_view* found = line.find(key);
+    if (!found || found->empty()) return number;
+    const std::string_view text = *found;
+    auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == text.size() || !isDigit(text[i])) return number;
     number.present = true;
-    if (errno == ERANGE || value > INT_MAX || value < INT_MIN) {
+    // Past the int range nothing more is needed than knowing it is past.
+    constexpr long long kBeyondInt = 1LL << 40;
+    long long magnitude = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        if (magnitude < kBeyondInt) magnitude = magnitude * 10 + (text[i] - '0');
+    }
+    const long long value = negative ? -magnitude : magnitude;
+    if (value > INT_MAX || value < INT_MIN) {
         number.fits = false;
         return number;
     }
-    number.value = value;
+    number.value = static_cast<long>(value);
     return number;
 }
 
@@ -189,14 +208,18 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
         return false;
     }
     FaultLog faults(nameForLogs);
-    std::istringstream stream(contents);
-    std::string text;
+    FntLine line;
+    line.pairs.reserve(16);
     int lineNumber = 0;
-    while (std::getline(stream, text)) {
+    for (size_t begin = 0; begin < contents.size();) {
+        size_t end = contents.find('\n', begin);
+        if (end == std::string::npos) end = contents.size();
+        const std::string_view text(contents.data() + begin, end - begin);
+        begin = end + 1;
         ++lineNumber;
-        FntLine line = splitLine(text);
+        splitLine(text, line);
         if (line.tag == "info") {
-            if (const std::string* face = line.find("face")) _face = *face;
+            if (const std::string_view* face = line.find("face")) _face.assign(face->data(), face->size());
             Number size = readNumber(line, "size");
             // Some tools write negative sizes for fonts measured by cell height.
             if (within(size, -MAX_PIXELS, MAX_PIXELS)) _fontSize = static_cast<int>(std::labs(size.value));
@@ -213,18 +236,19 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
             _pageSize = Size(static_cast<float>(width.value), static_cast<float>(height.value));
         } else if (line.tag == "page") {
             Number id = readNumber(line, "id");
-            const std::string* file = line.find("file");
+            const std::string_view* file = line.find("file");
             if (!id.present || !within(id, 0, MAX_PAGES - 1) || !file) {
                 faults.add("page line without a valid id and file", lineNumber);
                 continue;
             }
-            if (!isSafePageName(*file)) {
+            const std::string name(*file);
+            if (!isSafePageName(name)) {
                 faults.add("page file outside the font's folder", lineNumber);
                 continue;
             }
             size_t index = static_cast<size_t>(id.value);
             if (_pageFiles.size() <= index) _pageFiles.resize(index + 1);
-            _pageFiles[index] = folder + *file;
+            _pageFiles[index] = folder + name;
         } else if (line.tag == "char") {
             Number id = readNumber(line, "id");
             Number x = readNumber(line, "x"), y = readNumber(line, "y");

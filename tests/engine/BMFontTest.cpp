@@ -200,5 +200,28 @@ TEST_F(BMFont, AnUnterminatedQuoteRunsToTheEndOfTheLine) {
     EXPECT_EQ(font->getGlyphCount(), 1u);
 }
 
+TEST_F(BMFont, ANumberIsReadFromItsOwnValueOnly) {
+    // The line height's value is a vertical tab, which a number may start
+    // with, and the next line begins with digits: the value holds no number.
+    const std::string text =
+        "common lineHeight=\v\n"
+        "70 lines later\n"
+        "char id=65 x=0 y=0 width=4 height=9 xadvance=\"+12\" page=-0\n"
+        "char id=66 x=\" 8\" y=0 width=4 height=6 xadvance=5x\n"
+        "char id=67 x=0 y=0 width=4 height=6 xadvance=- 5\n"
+        "kerning first=65 second=66 amount=-2147483648\n"
+        "kerning first=65 second=67 amount=2147483648\n";
+    BMFontConfiguration* font = BMFontConfiguration::createWithString(text, "", "values.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getLineHeight(), 9) << "no line height read: the tallest glyph's";
+    ASSERT_NE(font->getGlyph(65), nullptr);
+    EXPECT_EQ(font->getGlyph(65)->xAdvance, 12) << "a quoted number with its sign";
+    ASSERT_NE(font->getGlyph(66), nullptr);
+    EXPECT_EQ(font->getGlyph(66)->rect.origin.x, 8) << "blanks before the digits";
+    EXPECT_EQ(font->getGlyph(66)->xAdvance, 5) << "what follows the digits is ignored";
+    EXPECT_EQ(font->getGlyph(67), nullptr) << "a sign without digits right after it is no number";
+    EXPECT_EQ(font->getKerningCount(), 0u) << "amounts past the pixel limit, and past an int, are refused";
+}
+
 }  // namespace
 }  // namespace engine

@@ -169,6 +169,39 @@ TEST_F(SpriteFrameCacheTest, ASpriteKeepsItsFrameAfterTheCacheLetsGo) {
     EXPECT_EQ(sprite->getTexture()->getPixelsHigh(), 8);
 }
 
+TEST_F(SpriteFrameCacheTest, TheChangeCountMovesOnWithEveryFrameAddedReplacedOrRemovedAndOnlyThen) {
+    uint64_t count = cache()->getChangeCount();
+    auto moved = [&] {
+        const uint64_t now = cache()->getChangeCount();
+        const bool changed = now != count;
+        count = now;
+        return changed;
+    };
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("good.plist"));
+    EXPECT_TRUE(moved()) << "an atlas loaded";
+    cache()->getSpriteFrameByName("whole.png");
+    cache()->findSpriteFrame("absent.png");
+    RefPtr<Sprite> sprite(Sprite::createWithSpriteFrameName("trimmed.png"));
+    EXPECT_TRUE(cache()->addSpriteFramesWithFile("good.plist"));  // loaded already: nothing changes
+    cache()->removeSpriteFrameByName("absent.png");
+    cache()->removeSpriteFramesFromFile("never-loaded.plist");
+    EXPECT_FALSE(moved()) << "lookups, a sprite made, an atlas asked for again, removing what is not there";
+
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("atlases/ui.plist"));  // redefines whole.png
+    EXPECT_TRUE(moved()) << "a frame replaced";
+    cache()->addSpriteFrame(SpriteFrame::createWithTexture(nullptr, Rect(0, 0, 1, 1)), "made.png");
+    EXPECT_TRUE(moved()) << "a frame added by hand";
+    cache()->removeSpriteFrameByName("made.png");
+    EXPECT_TRUE(moved()) << "a frame removed";
+    cache()->removeSpriteFramesFromFile("good.plist");
+    EXPECT_TRUE(moved()) << "an atlas removed";
+    cache()->removeSpriteFrames();
+    EXPECT_TRUE(moved()) << "every frame removed";
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("good.plist"));
+    EXPECT_TRUE(moved()) << "the atlas loaded again";
+    EXPECT_GT(cache()->getChangeCount(), 0u);
+}
+
 struct TextCase {
     const char* text;
     bool ok;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SavedDataSandbox.h"
+#include "engine/actions/Animation.h"
 #include "engine/base/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
@@ -388,6 +389,80 @@ TEST_F(HeroOnStage, TheSmallIconsShowAFrameTheAtlasLoadedAgain) {
     EXPECT_EQ(shownIcons(), (std::vector<std::string>{"Digicon_Small.png", "Attackicon_Small.png",
                                                       "Climbicon_Small.png", ""}));
     EXPECT_EQ(hero->getChildrenCount(), 3u);
+}
+
+// The frames the cache holds now under "Wave1.png".."Wave3.png" (null for a missing one).
+std::vector<engine::SpriteFrame*> cachedWaveFrames() {
+    std::vector<engine::SpriteFrame*> frames;
+    for (const char* name : {"Wave1.png", "Wave2.png", "Wave3.png"}) {
+        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name))
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+std::vector<engine::SpriteFrame*> framesOf(const engine::Animation* animation) {
+    std::vector<engine::SpriteFrame*> frames;
+    if (animation) {
+        for (engine::AnimationFrame* frame : animation->getFrames()) frames.push_back(frame->getSpriteFrame());
+    }
+    return frames;
+}
+
+TEST_F(HeroOnStage, AKeptAnimationShowsTheFramesTheCacheHoldsWheneverItIsTaken) {
+    testsupport::LogCapture log;  // the frames that go are missed on purpose
+    auto take = [] { return MainCharacter::FrameAnimation("Wave%d.png", 1, 3, 0.1f); };
+    addFrames("Wave%d.png", 1, 3);
+    engine::Animation* first = take();
+    ASSERT_EQ(framesOf(first), cachedWaveFrames());
+    addFrame("Unrelated.png");
+    EXPECT_EQ(take(), first) << "a change to other frames keeps the animation made";
+
+    addFrames("Wave%d.png", 1, 3);  // its atlas loaded again: new frames of the same names
+    const std::vector<engine::SpriteFrame*> reloaded = cachedWaveFrames();
+    ASSERT_NE(framesOf(first), reloaded);
+    EXPECT_EQ(framesOf(take()), reloaded);
+    hero->runAction(MainCharacter::CreateFrameAnimation("Wave%d.png", 1, 3, 0.1f));
+    stepFrames(1);
+    EXPECT_EQ(hero->getSpriteFrame(), reloaded[0]) << "a played animation shows the new pictures too";
+
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("Wave2.png");
+    EXPECT_EQ(framesOf(take()), (std::vector<engine::SpriteFrame*>{reloaded[0], reloaded[2]}))
+        << "a frame that went is skipped";
+    EXPECT_TRUE(log.contains("Invalid spriteFrameName: Wave2.png"));
+    addFrame("Wave2.png");
+    EXPECT_EQ(framesOf(take()), cachedWaveFrames()) << "and shown again once it is back";
+    ASSERT_EQ(cachedWaveFrames().size(), 3u);
+
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    EXPECT_EQ(take(), nullptr) << "no frame left: nothing to play";
+    EXPECT_TRUE(log.contains("Invalid spriteFrameName: Wave1.png"));
+}
+
+TEST_F(HeroOnStage, FrameNamesAreTheFormatFilledInAsPrintfFillsIt) {
+    const struct {
+        const char* format;
+        int first, last;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"Step%d.png", 9, 11, {"Step9.png", "Step10.png", "Step11.png"}},
+        {"%d_Lead.png", 1, 2, {"1_Lead.png", "2_Lead.png"}},
+        {"Tail_%d", 7, 7, {"Tail_7"}},
+        {"Pad%02d.png", 1, 2, {"Pad01.png", "Pad02.png"}},
+        {"Cut_%.2d.png", 3, 3, {"Cut_03.png"}},
+        {"Full%%_%d.png", 1, 1, {"Full%_1.png"}},
+    };
+    for (const auto& row : rows) {
+        for (const std::string& name : row.names) {
+            engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+                engine::SpriteFrame::createWithTexture(nullptr, engine::Rect(0, 0, 8, 8)), name);
+        }
+        std::vector<std::string> shown;
+        for (engine::SpriteFrame* frame :
+             framesOf(MainCharacter::FrameAnimation(row.format, row.first, row.last, 0.1f)))
+            shown.push_back(frame->getName());
+        EXPECT_EQ(shown, row.names) << row.format;
+    }
 }
 
 TEST_F(HeroOnStage, PreparedSmallIconsShowNothingUntilCarried) {
