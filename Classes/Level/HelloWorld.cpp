@@ -301,17 +301,24 @@ void HelloWorld::CreateHeroBody() {
     m_heroFixture = m_heroBody->CreateFixture(&main);
 }
 
+namespace {
+
+// A falling piece's picture, "MovingPlat_1_<image>.png" (put together directly:
+// a format string costs several times more).
+std::string fallingPictureName(int image) { return "MovingPlat_1_" + std::to_string(image) + ".png"; }
+
+}  // namespace
+
 Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadIndex) {
     Platform* piece = nullptr;
     if (info.canMove) {
-        piece = Platform::Create(formatInt("MovingPlat_1_%d.png", info.image));
+        piece = Platform::Create(fallingPictureName(info.image));
         if (piece) m_worldLayer->addChild(piece, kZFallingPicture);
     } else {
         piece = Platform::Create();
     }
     if (!piece) return nullptr;
     piece->SetFromInfo(info, loadIndex + 1);
-    piece->setAnchorPoint(Vec2(0, 0));
     piece->setPosition(info.centreX, info.centreY);
 
     b2BodyDef def;

@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <box2d/box2d.h>
 
@@ -30,7 +31,7 @@ Platform* Platform::Create() {
     return finish(new Platform());
 }
 
-Platform* Platform::Create(const std::string& file) {
+Platform* Platform::Create(std::string file) {
     Platform* piece = finish(new Platform());
     if (!piece) return nullptr;
     engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(file);
@@ -41,7 +42,7 @@ Platform* Platform::Create(const std::string& file) {
     }
     piece->setTexture(texture);
     piece->setTextureRect(engine::Rect(engine::Vec2(0, 0), texture->getContentSize()));
-    piece->_resourceName = file;
+    piece->_resourceName = std::move(file);
     return piece;
 }
 

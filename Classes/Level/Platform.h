@@ -18,7 +18,7 @@ struct LevelPlatformInfo;
 class Platform : public engine::Sprite {
 public:
     static Platform* Create();
-    static Platform* Create(const std::string& file);
+    static Platform* Create(std::string file);
     const char* getTypeName() const override { return "Platform"; }
 
     // Copies the flags and geometry read from the map; `id` is the 1-based

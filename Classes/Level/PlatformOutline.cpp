@@ -10,6 +10,37 @@ constexpr float kEdgeSquared = b2_epsilon * b2_epsilon;
 // One square pixel, in square metres: far above Box2D's own minimum.
 constexpr float kMinimumArea = 1.0f / (PlatformOutline::kPixelsPerMetre * PlatformOutline::kPixelsPerMetre);
 
+// A coordinate in metres that is a whole number of pixels, at most 1023 of them
+// from the object's origin (the scaling by 32 is exact in float).
+bool isWholePixelNearOrigin(float metres) {
+    const float pixels = metres * PlatformOutline::kPixelsPerMetre;
+    return std::fabs(pixels) <= 1023.0f && static_cast<float>(static_cast<int>(pixels)) == pixels;
+}
+
+// A piece as the levels draw it: bottom-left, top-left, top-right and
+// bottom-right corners on whole pixels within 1023 of the origin, upright
+// sides, a level bottom, the top above the bottom at both ends (flat or a
+// slope). Box2D always builds these, and the steps of Problem would find so:
+// - every difference of two coordinates is a whole number of pixels below
+//   2048, every product of two such differences (and every sum or difference
+//   of two products) a whole number of square pixels below 2^24, so each
+//   subtraction, product and sum the steps make is exact in float: they see
+//   the true shape;
+// - the corners are at least a pixel apart (far more than the weld distance,
+//   0.08 pixel), no three of them on a line, so the hull keeps all four and
+//   no edge is shorter than a pixel;
+// - the area is width x (left height + right height) / 2, at least one square
+//   pixel (the minimum asked for), and the sum of half cross products from the
+//   first corner is exact too, in halves of a square pixel: for a convex
+//   outline every partial sum lies between 0 and the whole area, below 2^23
+//   of them.
+bool isPlainPiece(const std::array<b2Vec2, 4>& o) {
+    const bool shape = o[0].x == o[1].x && o[2].x == o[3].x && o[0].x < o[3].x && o[0].y == o[3].y &&
+                       o[1].y > o[0].y && o[2].y > o[3].y;
+    return shape && isWholePixelNearOrigin(o[0].x) && isWholePixelNearOrigin(o[3].x) &&
+           isWholePixelNearOrigin(o[0].y) && isWholePixelNearOrigin(o[1].y) && isWholePixelNearOrigin(o[2].y);
+}
+
 }  // namespace
 
 std::array<b2Vec2, 4> PlatformOutline::InMetres(const std::array<engine::Vec2, 4>& points) {
@@ -21,6 +52,7 @@ std::array<b2Vec2, 4> PlatformOutline::InMetres(const std::array<engine::Vec2, 4
 }
 
 std::string PlatformOutline::Problem(const std::array<b2Vec2, 4>& outline) {
+    if (isPlainPiece(outline)) return "";
     for (const b2Vec2& p : outline) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a corner that is not a finite number";
     }

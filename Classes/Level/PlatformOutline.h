@@ -9,6 +9,9 @@
 // check here repeats Box2D's own steps on the very floats the piece will be
 // built from, and asks for more area than Box2D does (one square pixel), so
 // that rounding can never tip an outline that passes into one that fails.
+// A piece as the levels draw it (whole pixels near its origin, upright sides,
+// a level bottom under the top) is answered without the steps: for those
+// they cannot fail, as the source shows.
 #pragma once
 
 #include <box2d/box2d.h>

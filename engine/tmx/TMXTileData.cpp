@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace engine {
 namespace tmxdata {
@@ -20,6 +21,47 @@ int base64Digit(unsigned char c) {
 }
 
 bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Four csv cells of one digit each ("0,0,0,0,", the bulk of a map's layer) at
+// `p`, read as one 8-byte word and tested at once. False when the eight bytes
+// are anything else.
+bool readFourDigitCells(const char* p, uint32_t* out) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    // After the xor the commas (odd bytes) are 0 and the digits (even bytes)
+    // their values. Every byte must then be below 16, and an even one plus 6
+    // must stay below 16 too (no carry can cross bytes), which leaves 0 to 9.
+    const uint64_t x = word ^ 0x2C302C302C302C30ull;
+    if ((x & 0xFFF0FFF0FFF0FFF0ull) != 0 || ((x + 0x0006000600060006ull) & 0x0010001000100010ull) != 0) return false;
+    // The four values sit 16 bits apart: spread them 32 bits apart, two a word.
+    const uint64_t first = (x & 0xFFu) | ((x << 16) & 0xFF00000000ull);
+    const uint64_t second = ((x >> 32) & 0xFFu) | ((x >> 16) & 0xFF00000000ull);
+    std::memcpy(out, &first, sizeof first);
+    std::memcpy(out + 2, &second, sizeof second);
+    return true;
+#else
+    (void)p;
+    (void)out;
+    return false;
+#endif
+}
+
+// A cell of one or two digits and its comma at `p`: its value, and its length
+// (0 when the text there is anything else).
+int readShortCell(const char* p, const char* end, uint32_t& value) {
+    if (end - p < 2) return 0;
+    const unsigned first = static_cast<unsigned char>(p[0]) - static_cast<unsigned>('0');
+    if (first > 9) return 0;
+    if (p[1] == ',') {
+        value = first;
+        return 2;
+    }
+    const unsigned second = static_cast<unsigned char>(p[1]) - static_cast<unsigned>('0');
+    if (second > 9 || end - p < 3 || p[2] != ',') return 0;
+    value = first * 10 + second;
+    return 3;
+}
 
 }  // namespace
 
@@ -133,11 +175,11 @@ bool inflateExactly(const std::vector<unsigned char>& in, Compression compressio
 
 bool decodeCsv(std::string_view text, size_t tileCount, std::vector<uint32_t>& gids, std::string& error) {
     gids.clear();
-    gids.reserve(tileCount);
     const char* p = text.data();
     const char* const end = p + text.size();
-    auto fail = [&error](std::string why) {
+    auto fail = [&error, &gids](std::string why) {
         error = std::move(why);
+        gids.clear();
         return false;
     };
     while (p != end && isSpace(static_cast<unsigned char>(*p))) ++p;
@@ -146,28 +188,47 @@ bool decodeCsv(std::string_view text, size_t tileCount, std::vector<uint32_t>& g
         error = "no tiles in csv data";
         return false;
     }
+    // Filled in place: a layer is thousands of cells, and growing the list one
+    // cell at a time would cost more than reading them. Cells are separated by
+    // commas, so text of n characters holds at most (n + 1) / 2 of them: the
+    // writes below stay inside the list, and a short text cannot make a large
+    // layer fill memory it will never use.
+    gids.resize(std::min(tileCount, (text.size() + 1) / 2));
+    uint32_t* const out = gids.data();
+    size_t read = 0;
     while (true) {
+        // Most cells of a map are one digit and its comma ("0,"): read those
+        // four at a time, then cells of one or two digits one at a time.
+        // Anything else takes the careful way below.
+        for (size_t blocks = std::min(static_cast<size_t>(end - p) / 8, (tileCount - read) / 4);
+             blocks > 0 && readFourDigitCells(p, out + read); --blocks) {
+            read += 4;
+            p += 8;
+        }
+        uint32_t value = 0;
+        for (int length; (length = readShortCell(p, end, value)) != 0; p += length) {
+            if (read == tileCount) return fail("csv data holds more than " + std::to_string(tileCount) + " tiles");
+            out[read++] = value;
+        }
         while (p != end && isSpace(static_cast<unsigned char>(*p))) ++p;
         if (p == end) break;  // a trailing comma
         unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
         if (digit > 9) return fail("csv data holds something that is not a tile number");
-        uint64_t value = 0;
+        uint64_t number = 0;
         do {
-            value = value * 10 + digit;
-            if (value > UINT32_MAX) return fail("tile number out of range in csv data");
+            number = number * 10 + digit;
+            if (number > UINT32_MAX) return fail("tile number out of range in csv data");
             ++p;
         } while (p != end && (digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9);
-        if (gids.size() == tileCount) return fail("csv data holds more than " + std::to_string(tileCount) + " tiles");
-        gids.push_back(static_cast<uint32_t>(value));
+        if (read == tileCount) return fail("csv data holds more than " + std::to_string(tileCount) + " tiles");
+        out[read++] = static_cast<uint32_t>(number);
         while (p != end && isSpace(static_cast<unsigned char>(*p))) ++p;
         if (p == end) break;
         if (*p != ',') return fail("csv data holds something that is not a tile number");
         ++p;
     }
-    if (gids.size() != tileCount) {
-        error = "csv data holds " + std::to_string(gids.size()) + " tiles, expected " + std::to_string(tileCount);
-        gids.clear();
-        return false;
+    if (read != tileCount) {
+        return fail("csv data holds " + std::to_string(read) + " tiles, expected " + std::to_string(tileCount));
     }
     return true;
 }

@@ -6,8 +6,8 @@
 // The decoders expect exactly `tileCount` gids (4 bytes each, little endian
 // when binary) and refuse anything else, so a layer never holds a partial or
 // oversized grid and a compressed block can never inflate beyond what the
-// layer needs. Errors are reported through `error` in plain words; nothing
-// is logged here.
+// layer needs. Errors are reported through `error` in plain words, with the
+// gids left empty; nothing is logged here.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
@@ -110,6 +111,36 @@ std::shared_ptr<const TMXMapInfo> parseMapFile(const std::string& name, std::str
     return info;
 }
 
+// Which tilesets some layer shows a tile of.
+std::vector<bool> tilesetsShown(const TMXMapInfo& info) {
+    std::vector<bool> used(info.getTilesets().size(), false);
+    // Neighbouring cells mostly share a set: the tiles of the last one found
+    // (containsGID's test, on a copy of its range) are passed over first.
+    uint64_t lastFirst = 0, lastCount = 0;
+    auto note = [&](uint32_t gid) {
+        const uint32_t tile = gid & ~TMX_TILE_FLAGS_MASK;
+        if (tile == 0 || static_cast<uint64_t>(tile) - lastFirst < lastCount) return;
+        const TMXTilesetInfo* found = info.getTilesetForGID(gid);
+        if (!found) return;
+        used[static_cast<size_t>(found - info.getTilesets().data())] = true;
+        lastFirst = found->firstGid;
+        lastCount = static_cast<uint64_t>(std::max(found->tileCount, 0));
+    };
+    for (const TMXLayerInfo& layer : info.getLayers()) {
+        const uint32_t* gid = layer.gids.data();
+        const uint32_t* const end = gid + layer.gids.size();
+        // Most cells of a level are empty: eight of them are passed over at once.
+        for (; end - gid >= 8; gid += 8) {
+            if (((gid[0] | gid[1] | gid[2] | gid[3] | gid[4] | gid[5] | gid[6] | gid[7]) & ~TMX_TILE_FLAGS_MASK) == 0) {
+                continue;
+            }
+            for (int i = 0; i < 8; ++i) note(gid[i]);
+        }
+        for (; gid != end; ++gid) note(*gid);
+    }
+    return used;
+}
+
 }  // namespace
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
@@ -142,15 +173,7 @@ void TMXTiledMap::build(std::shared_ptr<const TMXMapInfo> info) {
     setCascadeColorEnabled(true);
 
     // Only images that some layer shows are loaded.
-    std::vector<bool> used(info->getTilesets().size(), false);
-    const TMXTilesetInfo* last = nullptr;  // neighbouring cells mostly share a set
-    for (const TMXLayerInfo& layer : info->getLayers()) {
-        for (uint32_t gid : layer.gids) {
-            if ((gid & ~TMX_TILE_FLAGS_MASK) == 0 || (last && last->containsGID(gid))) continue;
-            last = info->getTilesetForGID(gid);
-            if (last) used[static_cast<size_t>(last - info->getTilesets().data())] = true;
-        }
-    }
+    const std::vector<bool> used = tilesetsShown(*info);
     std::vector<Texture2D*> textures;
     TextureCache* cache = Director::getInstance()->getTextureCache();
     for (size_t i = 0; i < info->getTilesets().size(); ++i) {

@@ -109,6 +109,29 @@ TEST(TMXCsv, ReadsRowsWithLineBreaksAndATrailingComma) {
     }
 }
 
+// A map's rows are mostly one-digit cells: long runs of them, two-digit ones
+// among them and row breaks at every alignment must read as the numbers written.
+TEST(TMXCsv, ReadsLongRowsWhateverTheirCellsAndLineBreaks) {
+    const std::vector<uint32_t> numbers = {0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 12, 0, 3, 99, 0, 0, 0, 0, 0,
+                                           0, 0, 0, 10, 4294967295u, 0, 0, 0, 9, 9, 9, 9, 1, 0, 0, 0, 0, 5};
+    for (size_t lead = 0; lead < 4; ++lead) {
+        for (size_t rowLength : {3u, 8u, 96u}) {
+            std::string text(lead, ' ');
+            for (size_t i = 0; i < numbers.size(); ++i) {
+                text += std::to_string(numbers[i]);
+                if (i + 1 < numbers.size()) text += (i + 1) % rowLength == 0 ? ",\n" : ",";
+            }
+            SCOPED_TRACE(text);
+            std::vector<uint32_t> gids;
+            std::string error;
+            ASSERT_TRUE(tmxdata::decodeCsv(text, numbers.size(), gids, error)) << error;
+            EXPECT_EQ(gids, numbers);
+            ASSERT_TRUE(tmxdata::decodeCsv(text + ",\n", numbers.size(), gids, error)) << error;
+            EXPECT_EQ(gids, numbers);
+        }
+    }
+}
+
 TEST(TMXCsv, RefusesWrongCountsAndForeignText) {
     struct Case {
         const char* text;
@@ -116,6 +139,11 @@ TEST(TMXCsv, RefusesWrongCountsAndForeignText) {
     } cases[] = {
         {"1,2,3", 4}, {"1,2,3,4,5", 4}, {"1,,2,3", 3}, {"1;2", 2}, {"1,x", 2},
         {"-1", 1},    {"+1", 1},        {"1.5", 1},    {"4294967296", 1}, {"", 1}, {"1", 0},
+        // Inside runs of one-digit cells: the characters just outside '0' to
+        // '9', other separators, a cell too many right after a full run.
+        {"0,0,0,0,0,0,0,0", 7}, {"0,0,0,0,0,0,0,0,", 9}, {"0,0,0,:,0,0,0,0", 8}, {"0,0,0,/,0,0,0,0", 8},
+        {"0,0,0,0;0,0,0,0", 8}, {"0,0,0,0,\xb0,0,0,0", 8}, {"0,0,0,0,00,0,0,0,0,", 8}, {"12,34,56,7,", 3},
+        {"0,0,0,0,0,0,0,,0", 8}, {"0,0,0,0,0,0,0,-0", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -123,5 +151,6 @@ TEST(TMXCsv, RefusesWrongCountsAndForeignText) {
         std::string error;
         EXPECT_FALSE(tmxdata::decodeCsv(c.text, c.tiles, gids, error));
         EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(gids.empty()) << "a refused layer keeps no tiles";
     }
 }
