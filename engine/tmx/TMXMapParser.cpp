@@ -80,21 +80,6 @@ bool parseInteger(const char* text, long long lo, long long hi, long long& out) 
     }
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
-    // Most are short: read in place exactly as strtoll would, anything else by strtoll.
-    {
-        const char* digit = text + (*text == '-' || *text == '+');
-        long long value = 0;
-        int digits = 0;
-        while (*digit >= '0' && *digit <= '9' && digits < 18) value = value * 10 + (*digit++ - '0'), ++digits;
-        const char* rest = digit;
-        while (isBlank(*rest)) ++rest;
-        if (digits > 0 && *rest == '\0' && !(*digit >= '0' && *digit <= '9')) {
-            if (*text == '-') value = -value;
-            if (value < lo || value > hi) return false;
-            out = value;
-            return true;
-        }
-    }
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text, &end, 10);
@@ -117,21 +102,6 @@ bool parseNumber(const char* text, double& out) {
     }
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
-    // Most map numbers are short whole numbers: read exactly as strtod would.
-    {
-        const char* digit = text + (*text == '-' || *text == '+');
-        long long whole = 0;
-        int digits = 0;
-        while (*digit >= '0' && *digit <= '9' && digits < 15) whole = whole * 10 + (*digit++ - '0'), ++digits;
-        const char* rest = digit;
-        while (isBlank(*rest)) ++rest;
-        if (digits > 0 && *rest == '\0' && !(*digit >= '0' && *digit <= '9')) {
-            const double value = *text == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
-            if (std::fabs(value) > TMXLimits::kMaxCoordinate) return false;
-            out = value;
-            return true;
-        }
-    }
     char* end = nullptr;
     double value = std::strtod(text, &end);
     if (end == text) return false;
