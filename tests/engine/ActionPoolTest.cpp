@@ -31,11 +31,7 @@ class ActionReruns : public testsupport::DirectorFixture {
 protected:
     void SetUp() override {
         DirectorFixture::SetUp();
-        for (int i = 0; i < 4; ++i) {
-            SpriteFrame* frame = SpriteFrame::createWithTexture(nullptr, Rect(i * 10.0f, 0, 10, 10));
-            frame->setName("Run" + std::to_string(i + 1) + ".png");
-            frames.pushBack(frame);
-        }
+        frames = testsupport::namedFrames("Run", 4);
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         manager = Director::getInstance()->getActionManager();

@@ -24,11 +24,7 @@ class Animations : public testsupport::DirectorFixture {
 protected:
     void SetUp() override {
         DirectorFixture::SetUp();
-        for (int i = 0; i < 8; ++i) {
-            SpriteFrame* frame = SpriteFrame::createWithTexture(nullptr, Rect(i * 10.0f, 0, 10, 10));
-            frame->setName("Walk" + std::to_string(i + 1) + ".png");
-            frames.pushBack(frame);
-        }
+        frames = testsupport::namedFrames("Walk", 8);
         original = SpriteFrame::createWithTexture(nullptr, Rect(0, 100, 20, 20));
         original->retain();
         sprite = Sprite::create();

@@ -6,6 +6,8 @@
 // 2048 x 1536 fixed-height design on a 1024 x 768 window (visible size
 // 2048 x 1536) and resets everything again afterwards, so tests never see
 // each other's scenes, timers, actions, listeners, frames or textures.
+// namedFrames: `count` 10 x 10 frames side by side, named "<prefix>1.png"
+// on, as an animation's atlas names them (no texture).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefVector.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace testsupport {
 
@@ -48,5 +52,15 @@ protected:
     // Runs `frames` frames of the director's main loop.
     void stepFrames(int frames);
 };
+
+inline engine::RefVector<engine::SpriteFrame> namedFrames(const std::string& prefix, int count) {
+    engine::RefVector<engine::SpriteFrame> frames;
+    for (int i = 0; i < count; ++i) {
+        engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(nullptr, engine::Rect(i * 10.0f, 0, 10, 10));
+        frame->setName(prefix + std::to_string(i + 1) + ".png");
+        frames.pushBack(frame);
+    }
+    return frames;
+}
 
 }  // namespace testsupport
