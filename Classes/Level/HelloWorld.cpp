@@ -516,7 +516,7 @@ void HelloWorld::CreateMainUIInGameScene() {
     m_hudLayer->addChild(m_lifePanel, kZHud);
     const engine::Size life = m_lifePanel->getContentSize();
     m_lifeLabel = engine::Label::createWithBMFont(
-        "MyFont_2.fnt", formatInt("x%d", GameDataLocal::sharedGameDataLocal()->GetDataInt("life")));
+        "MyFont_2.fnt", "x" + std::to_string(GameDataLocal::sharedGameDataLocal()->GetDataInt("life")));
     m_lifeLabel->setScale(0.5f);
     m_lifeLabel->setPosition(0.7f * life.width, 0.625f * life.height);
     m_lifePanel->addChild(m_lifeLabel, 1600);
@@ -554,7 +554,11 @@ void HelloWorld::ViewLevelName() {
     box->addChild(title, 1);
 
     if (m_worldID != 0) {
-        engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", formatInt("%0.2d", m_levelID));
+        // At least two digits, as "%0.2d" writes it.
+        const std::string digits = m_levelID >= 10 ? std::to_string(m_levelID)
+                                   : m_levelID >= 0 ? "0" + std::to_string(m_levelID)
+                                                    : formatInt("%0.2d", m_levelID);
+        engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", digits);
         number->setPosition(titlePosition + Vec2(english ? 110.0f : 100.0f, 5));
         box->addChild(number, 1);
     }

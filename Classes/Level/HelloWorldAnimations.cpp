@@ -53,8 +53,12 @@ engine::ActionInterval* forever(const FrameRun& run) {
     return MainCharacter::CreateFrameAnimationForever(run.format, run.first, run.last, run.secondsPerFrame);
 }
 
-engine::Animation* frames(const FrameRun& run) {
-    return MainCharacter::FrameAnimation(run.format, run.first, run.last, run.secondsPerFrame);
+void playRunSound() { AudioManager::playSound(kRunSound); }
+
+// The run over and over, its footsteps restarting with every loop.
+engine::ActionInterval* runLoop() {
+    return MainCharacter::CreateFrameLoopWithCall(kRun.format, kRun.first, kRun.last, kRun.secondsPerFrame,
+                                                  playRunSound);
 }
 
 }  // namespace
@@ -63,13 +67,11 @@ void HelloWorld::PrepareHeroAnimations() {
     // Two of each: a change of pace may replace an animation in the frame it
     // started (an icon's action, then AnimationForMC), while the first is
     // still held until the frame ends.
-    for (int copies = 0; copies < 2; ++copies) {
-        for (const FrameRun* run : kHeroRuns) {
-            once(*run);
-            forever(*run);
-        }
-        if (m_hero) m_hero->LoopWithCall(frames(kRun), [this] { MCRunSound(); });
+    constexpr int kCopies = 2;
+    for (const FrameRun* run : kHeroRuns) {
+        MainCharacter::PrepareFrameAnimations(run->format, run->first, run->last, run->secondsPerFrame, kCopies);
     }
+    for (int copy = 0; copy < kCopies; ++copy) runLoop();
     if (m_hero) m_hero->PrepareStackIcons();
 }
 
@@ -79,12 +81,10 @@ void HelloWorld::WalkAnimation() {
 
 void HelloWorld::RunAnimation() {
     if (!m_hero) return;
-    // The footsteps restart with every loop of the run.
-    if (engine::ActionInterval* loop = m_hero->LoopWithCall(frames(kRun), [this] { MCRunSound(); }))
-        m_hero->runAction(loop);
+    if (engine::ActionInterval* loop = runLoop()) m_hero->runAction(loop);
 }
 
-void HelloWorld::MCRunSound() { AudioManager::playSound(kRunSound); }
+void HelloWorld::MCRunSound() { playRunSound(); }
 
 void HelloWorld::JumpAnimation() {
     AudioManager::playSound(kJumpSound);

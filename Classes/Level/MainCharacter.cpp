@@ -9,6 +9,7 @@
 #include "AudioManager.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionPool.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/base/Director.h"
@@ -185,17 +186,10 @@ void MainCharacter::CreateEachIcon(const std::string& frameName, const engine::V
 }
 
 void MainCharacter::PrepareStackIcons() {
-    // Each is shown once and taken off again, so that the hero's list of
-    // children has room for all of them.
-    std::array<engine::Sprite*, kStackIconRows> made{};
-    for (size_t i = 0; i < kStackIconRows; ++i) {
-        if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kStackIcons[i].frameName)) continue;
-        made[i] = KeptStackIcon(kStackIcons[i].frameName);
-        if (made[i]) addChild(made[i], kStackIconZ);
-    }
-    for (engine::Sprite* icon : made) {
-        if (icon) removeChild(icon, true);
-    }
+    // Room among his children for as many as show at once, so that showing
+    // them in play never grows the list.
+    _children.reserve(kShownStackIcons);
+    for (const StackIcon& row : kStackIcons) KeptStackIcon(row.frameName);
 }
 
 engine::Sprite* MainCharacter::KeptStackIcon(const std::string& frameName) {
@@ -239,6 +233,9 @@ struct BuiltAnimation {
     engine::RefPtr<engine::Animation> animation;
     engine::ActionPool<engine::Animate> once;
     engine::ActionPool<engine::RepeatForever> forever;
+    // Loops of the frames that make `loopCall` as each loop begins.
+    void (*loopCall)() = nullptr;
+    engine::ActionPool<engine::RepeatForever> loops;
 };
 
 std::vector<BuiltAnimation>& builtAnimations() {
@@ -283,14 +280,29 @@ BuiltAnimation* builtAnimation(const char* format, int first, int last, float se
     if (frames.empty()) return nullptr;
     engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, secondsPerFrame);
     if (found == built.end()) {
-        built.push_back({format, first, last, secondsPerFrame, now, nullptr, {}, {}});
+        built.push_back({format, first, last, secondsPerFrame, now, nullptr, {}, {}, nullptr, {}});
         found = built.end() - 1;
     }
     found->currentAt = now;
     found->animation.reset(animation);
     found->once.clear();  // they show the old frames
     found->forever.clear();
+    found->loops.clear();
     return &*found;
+}
+
+// A new played-once action of the frames, kept for later takes.
+engine::Animate* makeOnce(BuiltAnimation& built) {
+    engine::Animate* animate = engine::Animate::create(built.animation.get());
+    built.once.add(animate);
+    return animate;
+}
+
+// A new repeating action of the frames, kept for later takes.
+engine::RepeatForever* makeForever(BuiltAnimation& built) {
+    engine::RepeatForever* forever = engine::RepeatForever::create(engine::Animate::create(built.animation.get()));
+    built.forever.add(forever);
+    return forever;
 }
 
 }  // namespace
@@ -306,9 +318,7 @@ engine::Animate* MainCharacter::CreateFrameAnimation(const char* format, int fir
     BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
     if (!built) return nullptr;
     if (engine::Animate* kept = built->once.take()) return kept;
-    engine::Animate* animate = engine::Animate::create(built->animation.get());
-    built->once.add(animate);
-    return animate;
+    return makeOnce(*built);
 }
 
 engine::ActionInterval* MainCharacter::CreateFrameAnimationForever(const char* format, int first, int last,
@@ -316,21 +326,33 @@ engine::ActionInterval* MainCharacter::CreateFrameAnimationForever(const char* f
     BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
     if (!built) return nullptr;
     if (engine::RepeatForever* kept = built->forever.take()) return kept;
-    engine::RepeatForever* forever = engine::RepeatForever::create(engine::Animate::create(built->animation.get()));
-    built->forever.add(forever);
-    return forever;
+    return makeForever(*built);
 }
 
-engine::ActionInterval* MainCharacter::LoopWithCall(engine::Animation* frames, const std::function<void()>& atEachLoop) {
-    if (!frames) return nullptr;
-    if (_loopFrames.get() != frames) {
-        _loops.clear();  // they show other frames
-        _loopFrames.reset(frames);
+void MainCharacter::PrepareFrameAnimations(const char* format, int first, int last, float secondsPerFrame,
+                                           int copies) {
+    BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
+    if (!built) return;
+    // Each take is held by the autorelease pool until the frame ends, so the
+    // next take finds the next kept one or makes one more.
+    for (int i = 0; i < copies; ++i) {
+        if (!built->once.take()) makeOnce(*built);
+        if (!built->forever.take()) makeForever(*built);
     }
-    if (engine::RepeatForever* kept = _loops.take()) return kept;
+}
+
+engine::ActionInterval* MainCharacter::CreateFrameLoopWithCall(const char* format, int first, int last,
+                                                               float secondsPerFrame, void (*atEachLoop)()) {
+    BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
+    if (!built) return nullptr;
+    if (built->loopCall != atEachLoop) {
+        built->loops.clear();  // they make another call
+        built->loopCall = atEachLoop;
+    }
+    if (engine::RepeatForever* kept = built->loops.take()) return kept;
     engine::RepeatForever* loop = engine::RepeatForever::create(engine::Sequence::create(
-        engine::CallFunc::create(atEachLoop), engine::Animate::create(frames), nullptr));
-    _loops.add(loop);
+        engine::CallFunc::create(atEachLoop), engine::Animate::create(built->animation.get()), nullptr));
+    built->loops.add(loop);
     return loop;
 }
 

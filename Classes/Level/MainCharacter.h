@@ -19,14 +19,12 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/Animate.h"
-#include "engine/actions/ActionPool.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Sprite.h"
 
@@ -127,14 +125,19 @@ public:
     // The same animation repeated until something replaces it.
     static engine::ActionInterval* CreateFrameAnimationForever(const char* format, int first, int last,
                                                                float secondsPerFrame);
+    // Makes sure that `copies` of each of those two can be taken at once
+    // without making one, making what is missing (a level calls it when it
+    // is built, so that a change of pace in play finds its actions made).
+    static void PrepareFrameAnimations(const char* format, int first, int last, float secondsPerFrame, int copies);
     // The frames those two play, built once and kept; null when none of the
     // frames exists.
     static engine::Animation* FrameAnimation(const char* format, int first, int last, float secondsPerFrame);
-    // `frames` over and over, `atEachLoop` called as each loop begins (the
-    // run with its footsteps). Kept with the hero and handed out again
-    // whenever one is idle; the callback given when a loop is made stays with
-    // it, so callers pass the same one every time.
-    engine::ActionInterval* LoopWithCall(engine::Animation* frames, const std::function<void()>& atEachLoop);
+    // The frames over and over, `atEachLoop` called as each loop begins (the
+    // run with its footsteps); null when none of the frames exists. Kept and
+    // handed out again like the other two, so the call is a plain function
+    // that outlives every hero; loops kept with another call are let go.
+    static engine::ActionInterval* CreateFrameLoopWithCall(const char* format, int first, int last,
+                                                           float secondsPerFrame, void (*atEachLoop)());
 
 protected:
     MainCharacter() = default;
@@ -147,6 +150,4 @@ private:
     // made one when the kept one shows already); null when the cache lacks
     // the frame.
     engine::Sprite* KeptStackIcon(const std::string& frameName);
-    engine::ActionPool<engine::RepeatForever> _loops;
-    engine::RefPtr<engine::Animation> _loopFrames;  // what the kept loops show
 };
