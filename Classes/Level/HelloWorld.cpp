@@ -485,6 +485,9 @@ void HelloWorld::CreateGameScene() {
 }
 
 void HelloWorld::CreateMainUIInGameScene() {
+    // Names too long for a short string, made once rather than at every level.
+    static const std::string kPausePressedFrame = "UI_Pause_Press.png";
+    static const std::string kLifePanelFrame = "UI_Life_inGame.png";
     const float W = m_screenSize.width;
     const float H = m_screenSize.height;
 
@@ -501,7 +504,7 @@ void HelloWorld::CreateMainUIInGameScene() {
     m_secondLabel->setScale(0.5f);
     m_secondLabel->setPosition(m_minuteLabel->getPosition() + Vec2(80, 0));
     m_clockPanel->addChild(m_secondLabel, 1600);
-    engine::Sprite* pausePressed = frameSprite("UI_Pause_Press.png");
+    engine::Sprite* pausePressed = frameSprite(kPausePressedFrame);
     pausePressed->setScale(0.95f);
     engine::MenuItemSprite* pause = engine::MenuItemSprite::create(
         frameSprite("UI_Pause.png"), pausePressed, [this](engine::Ref* sender) { ButtonPausePress(sender); });
@@ -510,7 +513,7 @@ void HelloWorld::CreateMainUIInGameScene() {
     pauseMenu->setPosition(0, 0);
     m_clockPanel->addChild(pauseMenu, kZHud);
 
-    m_lifePanel = frameSprite("UI_Life_inGame.png");
+    m_lifePanel = frameSprite(kLifePanelFrame);
     m_lifePanel->setAnchorPoint(Vec2(0, 1));
     m_lifePanel->setPosition(0, H - 5);
     m_hudLayer->addChild(m_lifePanel, kZHud);
@@ -535,17 +538,21 @@ void HelloWorld::CreateMainUIInGameScene() {
 }
 
 void HelloWorld::ViewLevelName() {
+    // Names too long for a short string, made once rather than at every level.
+    static const std::string kBoxFrame = "LevelNameBox.png";
+    static const std::string kTitleFrame = "Level_Name_inGame.png";
+    static const std::string kTutorialTitleFrame = "Tutorial_Level_Name.png";
     const bool english = NativeJava::getInstance()->getEN();
-    engine::Sprite* box = frameSprite("LevelNameBox.png");
+    engine::Sprite* box = frameSprite(kBoxFrame);
     box->setPosition(m_screenSize.width / 2, 0.95f * m_screenSize.height);
     m_hudLayer->addChild(box, 4);
     const engine::Size size = box->getContentSize();
 
-    engine::Sprite* title = frameSprite("Level_Name_inGame.png");
+    engine::Sprite* title = frameSprite(kTitleFrame);
     Vec2 titlePosition(0.4f * size.width + (english ? 10.0f : 0.0f), 0.45f * size.height - 10);
     if (m_worldID == 0) {
         if (engine::SpriteFrame* frame =
-                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Tutorial_Level_Name.png")) {
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kTutorialTitleFrame)) {
             title->setSpriteFrame(frame);
         }
         titlePosition = Vec2(0.4f * size.width + 35, 0.45f * size.height - 10);

@@ -53,12 +53,8 @@ engine::ActionInterval* forever(const FrameRun& run) {
     return MainCharacter::CreateFrameAnimationForever(run.format, run.first, run.last, run.secondsPerFrame);
 }
 
-void playRunSound() { AudioManager::playSound(kRunSound); }
-
-// The run over and over, its footsteps restarting with every loop.
-engine::ActionInterval* runLoop() {
-    return MainCharacter::CreateFrameLoopWithCall(kRun.format, kRun.first, kRun.last, kRun.secondsPerFrame,
-                                                  playRunSound);
+engine::Animation* frames(const FrameRun& run) {
+    return MainCharacter::FrameAnimation(run.format, run.first, run.last, run.secondsPerFrame);
 }
 
 }  // namespace
@@ -71,8 +67,10 @@ void HelloWorld::PrepareHeroAnimations() {
     for (const FrameRun* run : kHeroRuns) {
         MainCharacter::PrepareFrameAnimations(run->format, run->first, run->last, run->secondsPerFrame, kCopies);
     }
-    for (int copy = 0; copy < kCopies; ++copy) runLoop();
-    if (m_hero) m_hero->PrepareStackIcons();
+    if (!m_hero) return;
+    engine::Animation* run = frames(kRun);
+    for (int copy = 0; copy < kCopies; ++copy) m_hero->LoopWithCall(run, [this] { MCRunSound(); });
+    m_hero->PrepareStackIcons();
 }
 
 void HelloWorld::WalkAnimation() {
@@ -81,10 +79,12 @@ void HelloWorld::WalkAnimation() {
 
 void HelloWorld::RunAnimation() {
     if (!m_hero) return;
-    if (engine::ActionInterval* loop = runLoop()) m_hero->runAction(loop);
+    // The footsteps restart with every loop of the run.
+    if (engine::ActionInterval* loop = m_hero->LoopWithCall(frames(kRun), [this] { MCRunSound(); }))
+        m_hero->runAction(loop);
 }
 
-void HelloWorld::MCRunSound() { playRunSound(); }
+void HelloWorld::MCRunSound() { AudioManager::playSound(kRunSound); }
 
 void HelloWorld::JumpAnimation() {
     AudioManager::playSound(kJumpSound);

@@ -9,7 +9,6 @@
 #include "AudioManager.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionPool.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/base/Director.h"
@@ -194,20 +193,21 @@ void MainCharacter::PrepareStackIcons() {
 
 engine::Sprite* MainCharacter::KeptStackIcon(const std::string& frameName) {
     // The frame as the cache holds it now (an atlas loaded again has new
-    // frames); the cache logs a missing one.
+    // frames); the cache logs a missing one. Sprites are made from the frame
+    // found here, so that each icon costs one lookup by name.
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (!frame) return nullptr;
     static_assert(kStackIconRows == std::tuple_size<decltype(_stackIcons)>::value, "one kept icon per row");
     size_t row = 0;
     while (row < kStackIconRows && kStackIcons[row].frameName != frameName) ++row;
-    if (row == kStackIconRows) return engine::Sprite::createWithSpriteFrameName(frameName);
+    if (row == kStackIconRows) return engine::Sprite::createWithSpriteFrame(frame);
     engine::RefPtr<engine::Sprite>& kept = _stackIcons[row];
     // A code carried twice (the stack is open to everyone) shows twice.
-    if (kept && kept->getParent()) return engine::Sprite::createWithSpriteFrameName(frameName);
+    if (kept && kept->getParent()) return engine::Sprite::createWithSpriteFrame(frame);
     if (!kept) {
-        kept.reset(engine::Sprite::createWithSpriteFrameName(frameName));
+        kept.reset(engine::Sprite::createWithSpriteFrame(frame));
     } else if (kept->getSpriteFrame() != frame) {
-        kept->setSpriteFrame(frameName);
+        kept->setSpriteFrame(frame);
     }
     return kept.get();
 }
@@ -233,9 +233,6 @@ struct BuiltAnimation {
     engine::RefPtr<engine::Animation> animation;
     engine::ActionPool<engine::Animate> once;
     engine::ActionPool<engine::RepeatForever> forever;
-    // Loops of the frames that make `loopCall` as each loop begins.
-    void (*loopCall)() = nullptr;
-    engine::ActionPool<engine::RepeatForever> loops;
 };
 
 std::vector<BuiltAnimation>& builtAnimations() {
@@ -280,14 +277,13 @@ BuiltAnimation* builtAnimation(const char* format, int first, int last, float se
     if (frames.empty()) return nullptr;
     engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, secondsPerFrame);
     if (found == built.end()) {
-        built.push_back({format, first, last, secondsPerFrame, now, nullptr, {}, {}, nullptr, {}});
+        built.push_back({format, first, last, secondsPerFrame, now, nullptr, {}, {}});
         found = built.end() - 1;
     }
     found->currentAt = now;
     found->animation.reset(animation);
     found->once.clear();  // they show the old frames
     found->forever.clear();
-    found->loops.clear();
     return &*found;
 }
 
@@ -341,18 +337,16 @@ void MainCharacter::PrepareFrameAnimations(const char* format, int first, int la
     }
 }
 
-engine::ActionInterval* MainCharacter::CreateFrameLoopWithCall(const char* format, int first, int last,
-                                                               float secondsPerFrame, void (*atEachLoop)()) {
-    BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
-    if (!built) return nullptr;
-    if (built->loopCall != atEachLoop) {
-        built->loops.clear();  // they make another call
-        built->loopCall = atEachLoop;
+engine::ActionInterval* MainCharacter::LoopWithCall(engine::Animation* frames, const std::function<void()>& atEachLoop) {
+    if (!frames) return nullptr;
+    if (_loopFrames.get() != frames) {
+        _loops.clear();  // they show other frames
+        _loopFrames.reset(frames);
     }
-    if (engine::RepeatForever* kept = built->loops.take()) return kept;
+    if (engine::RepeatForever* kept = _loops.take()) return kept;
     engine::RepeatForever* loop = engine::RepeatForever::create(engine::Sequence::create(
-        engine::CallFunc::create(atEachLoop), engine::Animate::create(built->animation.get()), nullptr));
-    built->loops.add(loop);
+        engine::CallFunc::create(atEachLoop), engine::Animate::create(frames), nullptr));
+    _loops.add(loop);
     return loop;
 }
 

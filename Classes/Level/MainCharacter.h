@@ -19,12 +19,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/Animate.h"
+#include "engine/actions/ActionPool.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Sprite.h"
 
@@ -132,12 +134,11 @@ public:
     // The frames those two play, built once and kept; null when none of the
     // frames exists.
     static engine::Animation* FrameAnimation(const char* format, int first, int last, float secondsPerFrame);
-    // The frames over and over, `atEachLoop` called as each loop begins (the
-    // run with its footsteps); null when none of the frames exists. Kept and
-    // handed out again like the other two, so the call is a plain function
-    // that outlives every hero; loops kept with another call are let go.
-    static engine::ActionInterval* CreateFrameLoopWithCall(const char* format, int first, int last,
-                                                           float secondsPerFrame, void (*atEachLoop)());
+    // `frames` over and over, `atEachLoop` called as each loop begins (the
+    // run with its footsteps). Kept with the hero and handed out again
+    // whenever one is idle; the callback given when a loop is made stays with
+    // it, so callers pass the same one every time.
+    engine::ActionInterval* LoopWithCall(engine::Animation* frames, const std::function<void()>& atEachLoop);
 
 protected:
     MainCharacter() = default;
@@ -150,4 +151,6 @@ private:
     // made one when the kept one shows already); null when the cache lacks
     // the frame.
     engine::Sprite* KeptStackIcon(const std::string& frameName);
+    engine::ActionPool<engine::RepeatForever> _loops;
+    engine::RefPtr<engine::Animation> _loopFrames;  // what the kept loops show
 };

@@ -181,12 +181,13 @@ void Label::layOutBitmapText() {
     }
     const BMFontConfiguration* font = _font.get();
     TextMeasures measures;
-    measures.advance = [font](uint32_t code) {
-        const BMFontGlyph* glyph = font->getGlyph(code);
+    measures.font = font;
+    measures.advanceOf = [](const void* of, uint32_t code) {
+        const BMFontGlyph* glyph = static_cast<const BMFontConfiguration*>(of)->getGlyph(code);
         return glyph ? static_cast<float>(glyph->xAdvance) : 0.0f;
     };
-    measures.kerning = [font](uint32_t previous, uint32_t code) {
-        return static_cast<float>(font->getKerning(previous, code));
+    measures.kerningOf = [](const void* of, uint32_t previous, uint32_t code) {
+        return static_cast<float>(static_cast<const BMFontConfiguration*>(of)->getKerning(previous, code));
     };
     float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
     LayoutScratch& work = scratch();
@@ -235,10 +236,11 @@ void Label::layOutBitmapText() {
 }
 
 void Label::layOutSystemText() {
-    float size = _systemFontSize;
+    const float size = _systemFontSize;
     TextMeasures measures;
-    measures.advance = [size](uint32_t) { return ESTIMATED_ADVANCE * size; };
-    measures.kerning = [](uint32_t, uint32_t) { return 0.0f; };
+    measures.font = &size;
+    measures.advanceOf = [](const void* of, uint32_t) { return ESTIMATED_ADVANCE * *static_cast<const float*>(of); };
+    measures.kerningOf = [](const void*, uint32_t, uint32_t) { return 0.0f; };
     float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
     LayoutScratch& work = scratch();
     decodeUtf8(_text, work.codes);

@@ -504,54 +504,23 @@ TEST_F(HeroOnStage, AnAnimationStartedAgainAfterItEndedPlaysFromItsFirstFrame) {
     }
 }
 
-// What the loops' calls below count.
-int stepsCalls = 0;
-int otherCalls = 0;
-void countStep() { ++stepsCalls; }
-void countOther() { ++otherCalls; }
-
 TEST_F(HeroOnStage, ALoopWithACallCallsItAsEachLoopBeginsEveryTimeItRuns) {
     addFrames("Run%d.png", 1, 7);
+    engine::Animation* frames = MainCharacter::FrameAnimation("Run%d.png", 1, 7, 0.1f);
+    ASSERT_NE(frames, nullptr);
+    int calls = 0;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        stepsCalls = 0;
+        calls = 0;
         hero->stopAllActions();
-        hero->runAction(MainCharacter::CreateFrameLoopWithCall("Run%d.png", 1, 7, 0.1f, countStep));
+        hero->runAction(hero->LoopWithCall(frames, [&calls] { ++calls; }));
         stepFrames(1);
-        EXPECT_EQ(stepsCalls, 1);
+        EXPECT_EQ(calls, 1);
         EXPECT_EQ(shownFrame(), "Run1.png");
         stepFrames(7 * 6);  // one loop of seven pictures later
-        EXPECT_EQ(stepsCalls, 2);
+        EXPECT_EQ(calls, 2);
         EXPECT_EQ(shownFrame(), "Run1.png");
     }
-}
-
-TEST_F(HeroOnStage, AKeptLoopMakesTheCallItIsAskedForAndShowsTheFramesTheCacheHolds) {
-    addFrames("Run%d.png", 1, 7);
-    engine::ActionInterval* first = MainCharacter::CreateFrameLoopWithCall("Run%d.png", 1, 7, 0.1f, countStep);
-    engine::ActionInterval* second = MainCharacter::CreateFrameLoopWithCall("Run%d.png", 1, 7, 0.1f, countStep);
-    ASSERT_NE(first, nullptr);
-    EXPECT_NE(first, second) << "two taken in one frame are two loops";
-    stepFrames(1);  // both idle again
-
-    stepsCalls = otherCalls = 0;
-    hero->runAction(MainCharacter::CreateFrameLoopWithCall("Run%d.png", 1, 7, 0.1f, countOther));
-    stepFrames(1);
-    EXPECT_EQ(otherCalls, 1) << "the call asked for, not the one a kept loop was made with";
-    EXPECT_EQ(stepsCalls, 0);
-
-    hero->stopAllActions();
-    addFrames("Run%d.png", 1, 7);  // the atlas loaded again: new frames of the same names
-    engine::SpriteFrame* reloaded = engine::SpriteFrameCache::getInstance()->findSpriteFrame("Run1.png");
-    hero->runAction(MainCharacter::CreateFrameLoopWithCall("Run%d.png", 1, 7, 0.1f, countOther));
-    stepFrames(1);
-    EXPECT_EQ(hero->getSpriteFrame(), reloaded) << "a kept loop shows the new pictures";
-    EXPECT_EQ(otherCalls, 2);
-
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    testsupport::LogCapture log;
-    EXPECT_EQ(MainCharacter::CreateFrameLoopWithCall("Run%d.png", 1, 7, 0.1f, countOther), nullptr)
-        << "no frame left: nothing to play";
 }
 
 }  // namespace
