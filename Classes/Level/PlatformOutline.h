@@ -31,4 +31,8 @@ public:
 
     // Empty when Box2D can build the polygon and its mass; otherwise why not.
     static std::string Problem(const std::array<b2Vec2, 4>& outline);
+    // Problem(InMetres(points)).empty(), with a piece as the levels draw it
+    // told from its pixels (whole pixels scale to metres exactly, so the
+    // answer is the same).
+    static bool Buildable(const std::array<engine::Vec2, 4>& points);
 };
