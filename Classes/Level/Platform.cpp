@@ -23,9 +23,8 @@ namespace {
 
 constexpr float kPixelsPerMetre = 32.0f;
 
-// Each slot of a block is a header naming its block, then a piece. A class
-// made from Platform with a larger size gets a slot of its own from the heap,
-// its header naming no block.
+// Each slot of a block is a header naming its block, then a piece (Platform
+// is final: every piece has its size).
 struct PieceBlock;
 struct alignas(alignof(std::max_align_t)) SlotHeader {
     PieceBlock* block;
@@ -83,21 +82,10 @@ Platform* finish(Platform* piece) {
 
 }  // namespace
 
-void* Platform::operator new(std::size_t size) {
-    if (size == sizeof(Platform)) return carveSlot();
-    auto* header = static_cast<SlotHeader*>(::operator new(sizeof(SlotHeader) + size));
-    header->block = nullptr;
-    return header + 1;
-}
+void* Platform::operator new(std::size_t) { return carveSlot(); }
 
 void Platform::operator delete(void* storage) {
-    if (!storage) return;
-    SlotHeader* header = static_cast<SlotHeader*>(storage) - 1;
-    if (header->block) {
-        giveBackSlot(header);
-    } else {
-        ::operator delete(header);
-    }
+    if (storage) giveBackSlot(static_cast<SlotHeader*>(storage) - 1);
 }
 
 Platform* Platform::Create() {

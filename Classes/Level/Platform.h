@@ -23,7 +23,7 @@
 class b2Fixture;
 struct LevelPlatformInfo;
 
-class Platform : public engine::Sprite {
+class Platform final : public engine::Sprite {
 public:
     static Platform* Create();
     static Platform* CreateWithPicture(std::string file, engine::Texture2D* texture);
