@@ -59,14 +59,6 @@ bool PlatformOutline::Buildable(const std::array<engine::Vec2, 4>& points) {
     return isPlainPieceInPixels(points) || Problem(InMetres(points)).empty();
 }
 
-std::array<b2Vec2, 4> PlatformOutline::InMetres(const std::array<engine::Vec2, 4>& points) {
-    std::array<b2Vec2, 4> outline;
-    for (size_t i = 0; i < points.size(); ++i) {
-        outline[i].Set(points[i].x / kPixelsPerMetre, -points[i].y / kPixelsPerMetre);
-    }
-    return outline;
-}
-
 std::string PlatformOutline::Problem(const std::array<b2Vec2, 4>& outline) {
     if (isPlainPiece(outline)) return "";
     for (const b2Vec2& p : outline) {
