@@ -495,20 +495,55 @@ bool fileIdentity(const std::string& path, struct stat& info) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The earlier candidates of a remembered answer are all still missing.
+bool stillMissing(const std::vector<std::string>& candidates) {
+    struct stat info {};
+    return std::none_of(candidates.begin(), candidates.end(),
+                        [&info](const std::string& path) { return ::stat(path.c_str(), &info) == 0; });
+}
+
 }  // namespace
+
+bool FileUtils::Lookup::isFile(const struct ::stat& info) const {
+    return S_ISREG(info.st_mode) && info.st_dev == device && info.st_ino == inode &&
+           info.st_ctim.tv_sec == changeSeconds && info.st_ctim.tv_nsec == changeNanoseconds;
+}
 
 const FileUtils::Lookup* FileUtils::rememberedLookup(const std::string& name) const {
     auto it = _lookups.find(name);
     if (it == _lookups.end()) return nullptr;
     const Lookup& lookup = it->second;
     struct stat info {};
-    bool holds = std::none_of(lookup.missing.begin(), lookup.missing.end(),
-                              [&info](const std::string& path) { return ::stat(path.c_str(), &info) == 0; });
-    holds = holds && fileIdentity(lookup.path, info) && info.st_dev == lookup.device && info.st_ino == lookup.inode &&
-            info.st_ctim.tv_sec == lookup.changeSeconds && info.st_ctim.tv_nsec == lookup.changeNanoseconds;
-    if (holds) return &lookup;
+    if (stillMissing(lookup.missing) && ::stat(lookup.path.c_str(), &info) == 0 && lookup.isFile(info)) return &lookup;
     _lookups.erase(it);
     return nullptr;
+}
+
+int FileUtils::openRemembered(const std::string& name) const {
+    auto it = _lookups.find(name);
+    if (it == _lookups.end()) return -1;
+    const Lookup& lookup = it->second;
+    if (stillMissing(lookup.missing)) {
+        // Not blocking: whatever now lies at the path is opened before it is
+        // checked, and a pipe put there would wait for a writer. (A regular
+        // file reads the same either way.)
+        const int fd = ::open(lookup.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && lookup.isFile(info)) return fd;
+        if (fd >= 0) ::close(fd);
+    }
+    _lookups.erase(it);
+    return -1;
+}
+
+int FileUtils::openForReading(const std::string& name) const {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        const int fd = openRemembered(name);
+        if (fd >= 0) return fd;
+    }
+    const std::string path = fullPathForFilename(name);
+    return path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 void FileUtils::forgetLookups() { _lookups.clear(); }
@@ -578,15 +613,11 @@ bool FileUtils::isFileExist(const std::string& name) const { return !fullPathFor
 
 namespace {
 
-// One block read with plain system calls: the size first, then the bytes,
-// straight into the caller's container (no stream buffer, no second copy).
+// The open file `fd` read in one block with plain system calls: the size
+// first, then the bytes, straight into the caller's container (no stream
+// buffer, no second copy). Closes `fd`.
 template <typename Bytes>
-Bytes readFileAt(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        log("FileUtils: cannot open %s", path.c_str());
-        return {};
-    }
+Bytes readAndClose(int fd, const std::string& name) {
     Bytes data;
     struct stat info {};
     bool failed = ::fstat(fd, &info) != 0;
@@ -604,7 +635,7 @@ Bytes readFileAt(const std::string& path) {
     }
     ::close(fd);
     if (failed) {
-        log("FileUtils: error while reading %s", path.c_str());
+        log("FileUtils: error while reading \"%s\"", name.c_str());
         return {};
     }
     return data;
@@ -613,39 +644,40 @@ Bytes readFileAt(const std::string& path) {
 }  // namespace
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        log("FileUtils: cannot find \"%s\"", name.c_str());
+    const int fd = openForReading(name);
+    if (fd < 0) {
+        log("FileUtils: cannot find or open \"%s\"", name.c_str());
         return {};
     }
-    return readFileAt<std::vector<unsigned char>>(path);
+    return readAndClose<std::vector<unsigned char>>(fd, name);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        log("FileUtils: cannot find \"%s\"", name.c_str());
+    const int fd = openForReading(name);
+    if (fd < 0) {
+        log("FileUtils: cannot find or open \"%s\"", name.c_str());
         return {};
     }
-    return readFileAt<std::string>(path);
+    return readAndClose<std::string>(fd, name);
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        log("FileUtils: cannot find the property list \"%s\"", name.c_str());
+    const int fd = openForReading(name);
+    if (fd < 0) {
+        log("FileUtils: cannot find or open the property list \"%s\"", name.c_str());
         return ValueMap();
     }
-    return readPlist<ValueMap>(readFileAt<std::vector<unsigned char>>(path), "\"" + name + "\"", PLIST_DICT);
+    return readPlist<ValueMap>(readAndClose<std::vector<unsigned char>>(fd, name), "\"" + name + "\"", PLIST_DICT);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        log("FileUtils: cannot find the property list \"%s\"", name.c_str());
+    const int fd = openForReading(name);
+    if (fd < 0) {
+        log("FileUtils: cannot find or open the property list \"%s\"", name.c_str());
         return ValueVector();
     }
-    return readPlist<ValueVector>(readFileAt<std::vector<unsigned char>>(path), "\"" + name + "\"", PLIST_ARRAY);
+    return readPlist<ValueVector>(readAndClose<std::vector<unsigned char>>(fd, name), "\"" + name + "\"",
+                                  PLIST_ARRAY);
 }
 
 ValueMap FileUtils::getValueMapFromData(const std::vector<unsigned char>& data) const {

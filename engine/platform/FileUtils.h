@@ -33,6 +33,8 @@
 
 #include "engine/base/Value.h"
 
+struct stat;
+
 namespace engine {
 
 class FileUtils {
@@ -54,6 +56,11 @@ public:
     // The full path of the first regular file found, or "" (refused or not found).
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // The file fullPathForFilename finds, opened read-only: a descriptor the
+    // caller closes, or -1 (refused, not found, or it cannot be opened). A
+    // remembered answer is checked on the opened file itself, so the file
+    // checked is the file read and no separate stat of its path is made.
+    int openForReading(const std::string& name) const;
     // Missing or refused files log a line and answer empty.
     std::string getStringFromFile(const std::string& name) const;
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
@@ -91,9 +98,14 @@ private:
         unsigned long long inode = 0;
         long long changeSeconds = 0;
         long long changeNanoseconds = 0;
+        // `info` describes that very file.
+        bool isFile(const struct ::stat& info) const;
     };
     // The remembered answer for `name` if it still holds, else null.
     const Lookup* rememberedLookup(const std::string& name) const;
+    // The remembered answer's file opened, or -1 (none remembered, or it no
+    // longer holds: then it is forgotten). Called with the mutex held.
+    int openRemembered(const std::string& name) const;
     void forgetLookups();
 
     mutable std::mutex _mutex;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,17 @@ namespace {
 namespace fs = std::filesystem;
 using engine::FileUtils;
 using namespace std::string_literals;
+
+// What openForReading opens for `name`, read whole; "(none)" when it answers -1.
+std::string openedText(const std::string& name) {
+    const int fd = FileUtils::getInstance()->openForReading(name);
+    if (fd < 0) return "(none)";
+    std::string text;
+    char buffer[64];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+    return text;
+}
 
 void writeText(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
@@ -225,6 +238,39 @@ TEST_F(FileUtilsTest, AFileFoundBeforeAndThenReplacedByALinkOutOfTheRootIsRefuse
     EXPECT_EQ(files()->getStringFromFile("Only.txt"), "");
     ASSERT_FALSE(logLines.empty());
     EXPECT_NE(logLines.front().find("refused"), std::string::npos) << logLines.front();
+}
+
+// Opening checks a remembered answer on the opened file: every step below
+// changes the files after the name was first opened.
+TEST_F(FileUtilsTest, OpeningANameFollowsTheFilesAsALookupDoes) {
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        std::string opened;
+    };
+    const std::string only = root + "/Only.txt";
+    const std::string hdOnly = root + "/2048x1536/Only.txt";
+    const std::string secret = base + "/outside/secret.txt";
+    const std::vector<Step> steps = {
+        {"first open", [] {}, "root only"},
+        {"opened again", [] {}, "root only"},
+        {"replaced by another file", [&] { fs::remove(only); writeText(only, "new only"); }, "new only"},
+        {"rewritten in place", [&] { writeText(only, "rewritten"); }, "rewritten"},
+        {"appears in an earlier search path", [&] { writeText(hdOnly, "hd only"); }, "hd only"},
+        {"gone from the earlier path", [&] { fs::remove(hdOnly); }, "rewritten"},
+        {"removed", [&] { fs::remove(only); }, "(none)"},
+        {"back", [&] { writeText(only, "back"); }, "back"},
+        {"replaced by a link out of the root", [&] { fs::remove(only); fs::create_symlink(secret, only); }, "(none)"},
+    };
+    for (const Step& step : steps) {
+        step.make();
+        EXPECT_EQ(openedText("Only.txt"), step.opened) << step.change;
+    }
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_NE(logLines.back().find("refused"), std::string::npos) << logLines.back();
+    EXPECT_EQ(openedText("../outside/secret.txt"), "(none)");
+    EXPECT_EQ(openedText(""), "(none)");
+    EXPECT_EQ(openedText("Data"), "(none)") << "a folder is not opened";
 }
 
 }  // namespace
