@@ -25,6 +25,11 @@ namespace engine {
 
 namespace {
 
+// pugixml's defaults, spelled out because the reader relies on them: no
+// comments, processing instructions or declarations become nodes, so a node
+// with a name is an element, and whitespace between elements is no node.
+constexpr unsigned kParseOptions = pugi::parse_default;
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether a text is exactly `literal`, compared in place: a map has thousands
@@ -43,7 +48,7 @@ inline bool is(const char* text, const char (&literal)[N]) {
 // A sign and one to nine digits at `text`, the way nearly every number of a
 // map is written: the end of the digits, or null for any other text. Nine
 // digits stay within every limit the loader checks numbers against.
-const char* readShortWhole(const char* text, bool& negative, long long& magnitude) {
+inline const char* readShortWhole(const char* text, bool& negative, long long& magnitude) {
     negative = *text == '-';
     const char* digit = text + (*text == '-' || *text == '+');
     const char* cursor = digit;
@@ -57,7 +62,7 @@ const char* readShortWhole(const char* text, bool& negative, long long& magnitud
 
 // A short whole number filling the text, read as strtod would read it (a
 // minus zero stays minus zero); false for any other text.
-bool readShortWholeNumber(const char* text, const char*& end, double& out) {
+inline bool readShortWholeNumber(const char* text, const char*& end, double& out) {
     bool negative = false;
     long long magnitude = 0;
     end = readShortWhole(text, negative, magnitude);
@@ -66,18 +71,8 @@ bool readShortWholeNumber(const char* text, const char*& end, double& out) {
     return true;
 }
 
-// Whole-text decimal integer within [lo, hi]; surrounding blanks allowed.
-bool parseInteger(const char* text, long long lo, long long hi, long long& out) {
-    {
-        bool negative = false;
-        long long magnitude = 0;
-        if (const char* end = readShortWhole(text, negative, magnitude); end && *end == '\0') {
-            const long long value = negative ? -magnitude : magnitude;
-            if (value < lo || value > hi) return false;
-            out = value;
-            return true;
-        }
-    }
+// parseInteger for any text but a short whole number.
+bool parseIntegerCarefully(const char* text, long long lo, long long hi, long long& out) {
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
     errno = 0;
@@ -90,16 +85,21 @@ bool parseInteger(const char* text, long long lo, long long hi, long long& out) 
     return true;
 }
 
-// Whole-text finite decimal number within +-TMXLimits::kMaxCoordinate.
-bool parseNumber(const char* text, double& out) {
-    {
-        const char* end = nullptr;
-        double value = 0.0;
-        if (readShortWholeNumber(text, end, value) && *end == '\0') {
-            out = value;
-            return true;
-        }
+// Whole-text decimal integer within [lo, hi]; surrounding blanks allowed.
+inline bool parseInteger(const char* text, long long lo, long long hi, long long& out) {
+    bool negative = false;
+    long long magnitude = 0;
+    if (const char* end = readShortWhole(text, negative, magnitude); end && *end == '\0') {
+        const long long value = negative ? -magnitude : magnitude;
+        if (value < lo || value > hi) return false;
+        out = value;
+        return true;
     }
+    return parseIntegerCarefully(text, lo, hi, out);
+}
+
+// parseNumber for any text but a short whole number.
+bool parseNumberCarefully(const char* text, double& out) {
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
     char* end = nullptr;
@@ -109,6 +109,17 @@ bool parseNumber(const char* text, double& out) {
     if (*end != '\0' || !std::isfinite(value) || std::fabs(value) > TMXLimits::kMaxCoordinate) return false;
     out = value;
     return true;
+}
+
+// Whole-text finite decimal number within +-TMXLimits::kMaxCoordinate.
+inline bool parseNumber(const char* text, double& out) {
+    const char* end = nullptr;
+    double value = 0.0;
+    if (readShortWholeNumber(text, end, value) && *end == '\0') {
+        out = value;
+        return true;
+    }
+    return parseNumberCarefully(text, out);
 }
 
 // parseNumber on the characters [begin, end), which hold no blanks. Short
@@ -174,9 +185,9 @@ public:
         }
     }
 
-    bool parse(const std::string& xml, const std::string& resourcePath) {
-        pugi::xml_document document;
-        pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
+    // The document's texts are read while it lives; nothing read keeps a view into it.
+    bool parse(const pugi::xml_document& document, const pugi::xml_parse_result& result,
+               const std::string& resourcePath) {
         if (!result) {
             problem("not valid XML (%s at byte %lld)", result.description(), static_cast<long long>(result.offset));
             return false;
@@ -323,12 +334,19 @@ private:
 
     // An object has a handful of properties: a scan finds a repeated name
     // quicker than a hash. A hostile object with thousands gets an index.
-    // The list is the tail of the group's properties from `first` on; names
-    // and texts are copied into the group's storage.
+    using PropertyIndex = std::unordered_map<std::string_view, size_t>;
+
+    // Writes an object's properties: the tail of the group's properties from
+    // `first` on. Texts are copied into the group's storage; so are names,
+    // except where the object before in the group has the same name at the
+    // same place (the pieces of a level mostly list the same properties):
+    // then the two share its copy.
     struct ListWriter {
         TMXObjectGroup::Storage& storage;
         size_t first;
-        std::unordered_map<std::string_view, size_t> index;
+        size_t previousFirst, previousCount;  // the properties of the object before
+        PropertyIndex& index;
+        bool indexed = false;
 
         void put(const char* name, TMXProperty value, Members members) {
             if (members) {
@@ -340,22 +358,37 @@ private:
                 value = TMXProperty::text(text.empty() ? std::string_view("")
                                                        : storage.keepText(text.data(), text.size()));
             }
-            const std::string_view key(name);
             std::vector<TMXProperty>& list = storage.properties;
+            const size_t place = list.size() - first;
+            const std::string_view kept =
+                place < previousCount ? sameName(name, list[previousFirst + place].getName()) : std::string_view();
+            const std::string_view key = kept.empty() ? std::string_view(name) : kept;
             constexpr size_t kScanned = 16;
             if (list.size() - first < kScanned) {
                 for (size_t i = first; i < list.size(); ++i) {
                     if (list[i].getName() == key) return replace(list[i], value);
                 }
             } else {
-                if (index.empty()) {
+                if (!indexed) {
+                    index.clear();
                     for (size_t i = first; i < list.size(); ++i) index.emplace(list[i].getName(), i);
+                    indexed = true;
                 }
                 auto [it, added] = index.try_emplace(key, list.size());
                 if (!added) return replace(list[it->second], value);
             }
-            value.setName(storage.keepText(name, key.size()));
+            value.setName(kept.empty() ? storage.keepText(name, key.size()) : kept);
             list.push_back(value);
+        }
+
+        // `kept` when the NUL-terminated `name` is the same text, else an
+        // empty view. A shorter name stops the comparison at its NUL, which
+        // no character of a kept name matches.
+        static std::string_view sameName(const char* name, std::string_view kept) {
+            for (size_t i = 0; i < kept.size(); ++i) {
+                if (name[i] != kept[i]) return {};
+            }
+            return name[kept.size()] == '\0' ? kept : std::string_view();
         }
 
         static void replace(TMXProperty& old, TMXProperty value) {
@@ -380,9 +413,11 @@ private:
             for (pugi::xml_attribute attribute = property.first_attribute();; attribute = attribute.next_attribute()) {
                 const char* key = attribute.name();  // "" past the last one
                 if (key[0] == '\0') break;
-                if (!nameText && is(key, "name")) nameText = attribute.value();
-                else if (!type && is(key, "type")) type = attribute.value();
-                else if (!value && is(key, "value")) value = attribute.value();
+                const char** slot = key[0] == 'n'   ? (is(key + 1, "ame") ? &nameText : nullptr)
+                                    : key[0] == 't' ? (is(key + 1, "ype") ? &type : nullptr)
+                                    : key[0] == 'v' ? (is(key + 1, "alue") ? &value : nullptr)
+                                                    : nullptr;
+                if (slot && !*slot) *slot = attribute.value();
             }
             if (!nameText || nameText[0] == '\0') {
                 problem("a property without a name skipped");
@@ -511,7 +546,7 @@ private:
             return;
         }
         pugi::xml_document document;
-        pugi::xml_parse_result result = document.load_buffer(contents.data(), contents.size());
+        pugi::xml_parse_result result = document.load_buffer_inplace(contents.data(), contents.size(), kParseOptions);
         if (!result) {
             problem("tileset file %s is not valid XML (%s)", path.c_str(), result.description());
             return;
@@ -710,7 +745,15 @@ private:
         readProperties(node, group->getProperties(), 0);
         std::vector<TMXObjectInfo>& list = group->_objects;
         TMXObjectGroup::Storage& storage = group->_storage;
-        const size_t count = std::min(countChildren(node, "object"), TMXLimits::kMaxObjects - _objects);
+        // The group's objects, found in one walk, up to one past what the
+        // objects' budget leaves (to know that some are left out).
+        const size_t budget = TMXLimits::kMaxObjects - _objects;
+        _objectNodes.clear();
+        for (pugi::xml_node child = node.first_child(); child && _objectNodes.size() <= budget;
+             child = child.next_sibling()) {
+            if (is(child.name(), "object")) _objectNodes.push_back(child);
+        }
+        const size_t count = std::min(_objectNodes.size(), budget);
         list.reserve(count);
         // Room for the usual level object, a quadrilateral with a property or
         // two, for as many objects as a level holds; a larger group grows as
@@ -719,8 +762,7 @@ private:
         storage.points.reserve(4 * usual);
         storage.properties.reserve(2 * usual);
         _ranges.clear();
-        for (pugi::xml_node object = node.first_child(); object; object = object.next_sibling()) {
-            if (!is(object.name(), "object")) continue;
+        for (pugi::xml_node object : _objectNodes) {
             if (_objects == TMXLimits::kMaxObjects) {
                 problem("more than %zu objects, the rest of group \"%.40s\" skipped", TMXLimits::kMaxObjects,
                         group->getGroupName().c_str());
@@ -758,16 +800,6 @@ private:
         }
     }
 
-    // The children of `parent` named `name`.
-    template <size_t N>
-    static size_t countChildren(pugi::xml_node parent, const char (&name)[N]) {
-        size_t count = 0;
-        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-            count += is(child.name(), name) ? 1 : 0;
-        }
-        return count;
-    }
-
     // The attributes of <object> that the loader reads, and their names.
     enum ObjectAttribute { ID, NAME, TYPE, CLASS, TEMPLATE, X, Y, WIDTH, HEIGHT, ROTATION, GID, OTHER };
     static constexpr const char* kObjectAttributeNames[OTHER] = {"id", "name", "type", "class", "template", "x",
@@ -789,6 +821,19 @@ private:
         }
     }
 
+    // The children of <object> that the loader reads. Only elements have
+    // names (see kParseOptions), and all four start with "p".
+    enum ObjectChild { PROPERTIES, POINT, POLYGON, POLYLINE, OTHER_CHILD };
+
+    static ObjectChild objectChildOf(const char* key) {
+        if (key[0] != 'p') return OTHER_CHILD;
+        if (key[1] == 'r') return is(key + 2, "operties") ? PROPERTIES : OTHER_CHILD;
+        if (key[1] != 'o') return OTHER_CHILD;
+        if (key[2] == 'i') return is(key + 3, "nt") ? POINT : OTHER_CHILD;
+        if (key[2] != 'l' || key[3] != 'y') return OTHER_CHILD;
+        return is(key + 4, "gon") ? POLYGON : is(key + 4, "line") ? POLYLINE : OTHER_CHILD;
+    }
+
     // Where an object's properties and points lie in its group's storage.
     struct Ranges {
         size_t firstProperty, properties, firstPoint, points;
@@ -808,7 +853,6 @@ private:
             if (!slot) slot = attribute.value();
         }
         auto has = [&attributes](ObjectAttribute key) { return attributes[key] != nullptr; };
-        auto text = [&attributes](ObjectAttribute key) { return attributes[key] ? attributes[key] : ""; };
         auto number = [&](ObjectAttribute key) {
             double value = 0.0;
             if (!attributes[key] || parseNumber(attributes[key], value)) return value;
@@ -816,21 +860,19 @@ private:
             return 0.0;
         };
         // Copies of `node` until found (an empty handle is a library call to make).
-        pugi::xml_node properties = node, polygon = node, polyline = node;
-        bool hasProperties = false, hasPoint = false, hasPolygon = false, hasPolyline = false;
+        pugi::xml_node children[OTHER_CHILD + 1] = {node, node, node, node, node};
+        bool found[OTHER_CHILD + 1] = {};
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            const char* key = child.name();
-            if (key[0] != 'p' || child.type() != pugi::node_element) continue;
-            if (!hasProperties && is(key, "properties")) properties = child, hasProperties = true;
-            else if (!hasPoint && is(key, "point")) hasPoint = true;
-            else if (!hasPolygon && is(key, "polygon")) polygon = child, hasPolygon = true;
-            else if (!hasPolyline && is(key, "polyline")) polyline = child, hasPolyline = true;
+            const ObjectChild kind = objectChildOf(child.name());
+            if (!found[kind]) children[kind] = child, found[kind] = true;
         }
 
         std::vector<TMXProperty>& list = storage.properties;
-        if (hasProperties) {
-            ListWriter writer{storage, ranges.firstProperty, {}};
-            readPropertyList(properties, writer, 0);
+        if (found[PROPERTIES]) {
+            const Ranges* previous = _ranges.size() > 1 ? &_ranges[_ranges.size() - 2] : nullptr;
+            ListWriter writer{storage, ranges.firstProperty, previous ? previous->firstProperty : 0,
+                              previous ? previous->properties : 0, _propertyIndex};
+            readPropertyList(children[PROPERTIES], writer, 0);
         }
         // A field takes the place of a custom property of its name.
         bool named = false;
@@ -855,10 +897,14 @@ private:
         }
         object.id = static_cast<int>(id);
         claim("id");
-        object.name = text(NAME);
+        // The strings start empty: most objects have no type, and an empty
+        // text need not be copied.
+        if (has(NAME)) object.name = attributes[NAME];
         claim("name");
         // Tiled 1.9 renamed the object's "type" to "class".
-        object.type = text(has(TYPE) ? TYPE : CLASS);
+        if (const char* type = has(TYPE) ? attributes[TYPE] : attributes[CLASS]; type && type[0] != '\0') {
+            object.type = type;
+        }
         claim("type");
         if (has(TEMPLATE)) {
             problem("group %.40s: object templates are not supported, object %lld read without one",
@@ -871,7 +917,7 @@ private:
         double height = number(HEIGHT);
         // File y is the top edge of a rectangle, but the object's own position
         // for points and shapes, and the bottom edge of a tile object.
-        bool anchoredAtPosition = has(GID) || hasPoint || hasPolygon || hasPolyline;
+        bool anchoredAtPosition = has(GID) || found[POINT] || found[POLYGON] || found[POLYLINE];
         double bottomUpY = _mapPixelHeight - y - (anchoredAtPosition ? 0.0 : height);
         object.x = static_cast<float>(x);
         claim("x");
@@ -888,7 +934,7 @@ private:
         }
         if (has(GID)) {
             long long value = 0;
-            if (parseInteger(text(GID), 0, UINT32_MAX, value)) {
+            if (parseInteger(attributes[GID], 0, UINT32_MAX, value)) {
                 object.hasGid = true;
                 object.gid = static_cast<uint32_t>(value);
                 claim("gid");
@@ -896,19 +942,30 @@ private:
                 problem("group %.40s: object %lld has a bad gid", groupName.c_str(), id);
             }
         }
-        if (hasPolygon) {
-            if (readPoints(polygon, storage.points, groupName, id)) {
+        if (found[POLYGON]) {
+            if (readPoints(pointsOf(children[POLYGON]), storage.points, groupName, id)) {
                 object.shape = TMXObjectInfo::Shape::POLYGON;
                 claim("points", false);
             }
-        } else if (hasPolyline) {
-            if (readPoints(polyline, storage.points, groupName, id)) {
+        } else if (found[POLYLINE]) {
+            if (readPoints(pointsOf(children[POLYLINE]), storage.points, groupName, id)) {
                 object.shape = TMXObjectInfo::Shape::POLYLINE;
                 claim("polylinePoints", false);
             }
         }
         ranges.properties = list.size() - ranges.firstProperty;
         ranges.points = storage.points.size() - ranges.firstPoint;
+    }
+
+    // The "points" text of a <polygon> or <polyline>, "" when it has none:
+    // the attribute is nearly always its only one, so a walk finds it
+    // quicker than a lookup by name.
+    static const char* pointsOf(pugi::xml_node shape) {
+        for (pugi::xml_attribute attribute = shape.first_attribute();; attribute = attribute.next_attribute()) {
+            const char* key = attribute.name();
+            if (key[0] == '\0') return "";
+            if (is(key, "points")) return attribute.value();
+        }
     }
 
     // A point "x,y" at `text` whose two numbers are short whole ones, the
@@ -921,10 +978,10 @@ private:
         return *end == '\0' || isBlank(*end) ? end : nullptr;
     }
 
-    // Appends the outline to `pool`; false (and nothing appended) when it is skipped.
-    bool readPoints(pugi::xml_node shape, std::vector<Vec2>& pool, const std::string& groupName, long long id) {
+    // Appends the outline written in `cursor` to `pool`; false (and nothing
+    // appended) when it is skipped.
+    bool readPoints(const char* cursor, std::vector<Vec2>& pool, const std::string& groupName, long long id) {
         const size_t first = pool.size();
-        const char* cursor = shape.attribute("points").as_string();
         auto skip = [&pool, first] {
             pool.resize(first);
             return false;
@@ -971,6 +1028,8 @@ private:
     size_t _objects = 0;
     size_t _points = 0;
     std::vector<Ranges> _ranges;  // of the group being read, one per object
+    std::vector<pugi::xml_node> _objectNodes;  // of the group being read
+    PropertyIndex _propertyIndex;  // of an object with many properties
     bool _infinite = false;
     int _problems = 0;
 };
@@ -978,7 +1037,19 @@ private:
 bool TMXMapParser::parse(TMXMapInfo& map, const std::string& xml, const std::string& resourcePath,
                          const TMXMapInfo::FileReader& reader, const std::string& fileName) {
     Walker walker(map, reader, fileName);
-    bool parsed = walker.parse(xml, resourcePath);
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size(), kParseOptions);
+    const bool parsed = walker.parse(document, result, resourcePath);
+    map._problemCount = walker.problems();
+    return parsed;
+}
+
+bool TMXMapParser::parseInPlace(TMXMapInfo& map, char* xml, size_t size, const std::string& resourcePath,
+                                const TMXMapInfo::FileReader& reader, const std::string& fileName) {
+    Walker walker(map, reader, fileName);
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer_inplace(xml, size, kParseOptions);
+    const bool parsed = walker.parse(document, result, resourcePath);
     map._problemCount = walker.problems();
     return parsed;
 }
