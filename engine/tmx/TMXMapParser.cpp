@@ -53,7 +53,9 @@ inline const char* readShortWhole(const char* text, bool& negative, long long& m
     const char* digit = text + (*text == '-' || *text == '+');
     const char* cursor = digit;
     unsigned long long whole = 0;  // wraps harmlessly on a long run of digits, refused below
-    while (static_cast<unsigned char>(*cursor - '0') < 10) whole = whole * 10 + static_cast<unsigned>(*cursor++ - '0');
+    for (unsigned value; (value = static_cast<unsigned char>(*cursor) - unsigned{'0'}) < 10; ++cursor) {
+        whole = whole * 10 + value;
+    }
     const ptrdiff_t digits = cursor - digit;
     if (digits == 0 || digits > 9) return nullptr;
     magnitude = static_cast<long long>(whole);
@@ -146,6 +148,22 @@ bool parseNumberIn(const char* begin, const char* end, double& out) {
         return parseNumber(buffer, out);
     }
     return parseNumber(std::string(begin, end).c_str(), out);
+}
+
+// Calls `visit(child, name)` for the children of `parent` that have a name
+// (its elements, see kParseOptions) in order, until it answers false. The
+// handle past the last child answers "" for a name too: only a nameless
+// child (text between elements) costs a test of the handle itself.
+template <typename Visit>
+void forEachElement(pugi::xml_node parent, Visit visit) {
+    for (pugi::xml_node child = parent.first_child();; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (name[0] == '\0') {
+            if (!child) return;
+            continue;
+        }
+        if (!visit(child, name)) return;
+    }
 }
 
 // Tiled writes "#AARRGGBB" or "#RRGGBB"; an empty text means "no colour".
@@ -404,8 +422,8 @@ private:
 
     template <typename Out>
     void readPropertyList(pugi::xml_node properties, Out& out, int depth) {
-        for (pugi::xml_node property = properties.first_child(); property; property = property.next_sibling()) {
-            if (!is(property.name(), "property")) continue;
+        forEachElement(properties, [&](pugi::xml_node property, const char* element) {
+            if (!is(element, "property")) return true;
             // One pass over the attributes; the first of a name counts.
             const char* nameText = nullptr;
             const char* type = nullptr;
@@ -421,11 +439,11 @@ private:
             }
             if (!nameText || nameText[0] == '\0') {
                 problem("a property without a name skipped");
-                continue;
+                return true;
             }
             if (_properties == TMXLimits::kMaxProperties) {
                 problem("more than %zu properties, the rest skipped", TMXLimits::kMaxProperties);
-                return;
+                return false;
             }
             ++_properties;
             // Multi-line strings are written as the element's text instead of an attribute.
@@ -433,7 +451,8 @@ private:
             Members members;
             const TMXProperty read = readPropertyValue(property, nameText, type ? type : "string", text, depth, members);
             put(out, nameText, read, std::move(members));
-        }
+            return true;
+        });
     }
 
     static void put(ListWriter& out, const char* name, const TMXProperty& value, Members members) {
@@ -749,10 +768,10 @@ private:
         // objects' budget leaves (to know that some are left out).
         const size_t budget = TMXLimits::kMaxObjects - _objects;
         _objectNodes.clear();
-        for (pugi::xml_node child = node.first_child(); child && _objectNodes.size() <= budget;
-             child = child.next_sibling()) {
-            if (is(child.name(), "object")) _objectNodes.push_back(child);
-        }
+        forEachElement(node, [this, budget](pugi::xml_node child, const char* name) {
+            if (is(name, "object")) _objectNodes.push_back(child);
+            return _objectNodes.size() <= budget;
+        });
         const size_t count = std::min(_objectNodes.size(), budget);
         list.reserve(count);
         // Room for the usual level object, a quadrilateral with a property or
@@ -862,10 +881,11 @@ private:
         // Copies of `node` until found (an empty handle is a library call to make).
         pugi::xml_node children[OTHER_CHILD + 1] = {node, node, node, node, node};
         bool found[OTHER_CHILD + 1] = {};
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            const ObjectChild kind = objectChildOf(child.name());
+        forEachElement(node, [&children, &found](pugi::xml_node child, const char* name) {
+            const ObjectChild kind = objectChildOf(name);
             if (!found[kind]) children[kind] = child, found[kind] = true;
-        }
+            return true;
+        });
 
         std::vector<TMXProperty>& list = storage.properties;
         if (found[PROPERTIES]) {
