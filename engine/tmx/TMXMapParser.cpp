@@ -355,16 +355,13 @@ private:
     using PropertyIndex = std::unordered_map<std::string_view, size_t>;
 
     // Writes an object's properties: the tail of the group's properties from
-    // `first` on. Texts are copied into the group's storage; so are names,
-    // except where the object before in the group has the same name at the
-    // same place (the pieces of a level mostly list the same properties):
-    // then the two share its copy.
+    // `first` on. Names and texts are copied into the group's storage.
     struct ListWriter {
         TMXObjectGroup::Storage& storage;
         size_t first;
-        size_t previousFirst, previousCount;  // the properties of the object before
         PropertyIndex& index;
         bool indexed = false;
+        bool fieldNamed = false;  // whether a property has the name of an object's field
 
         void put(const char* name, TMXProperty value, Members members) {
             if (members) {
@@ -376,11 +373,8 @@ private:
                 value = TMXProperty::text(text.empty() ? std::string_view("")
                                                        : storage.keepText(text.data(), text.size()));
             }
+            const std::string_view key(name);
             std::vector<TMXProperty>& list = storage.properties;
-            const size_t place = list.size() - first;
-            const std::string_view kept =
-                place < previousCount ? sameName(name, list[previousFirst + place].getName()) : std::string_view();
-            const std::string_view key = kept.empty() ? std::string_view(name) : kept;
             constexpr size_t kScanned = 16;
             if (list.size() - first < kScanned) {
                 for (size_t i = first; i < list.size(); ++i) {
@@ -395,18 +389,9 @@ private:
                 auto [it, added] = index.try_emplace(key, list.size());
                 if (!added) return replace(list[it->second], value);
             }
-            value.setName(kept.empty() ? storage.keepText(name, key.size()) : kept);
+            value.setName(storage.keepText(name, key.size()));
+            fieldNamed = fieldNamed || isFieldName(key);
             list.push_back(value);
-        }
-
-        // `kept` when the NUL-terminated `name` is the same text, else an
-        // empty view. A shorter name stops the comparison at its NUL, which
-        // no character of a kept name matches.
-        static std::string_view sameName(const char* name, std::string_view kept) {
-            for (size_t i = 0; i < kept.size(); ++i) {
-                if (name[i] != kept[i]) return {};
-            }
-            return name[kept.size()] == '\0' ? kept : std::string_view();
         }
 
         static void replace(TMXProperty& old, TMXProperty value) {
@@ -492,8 +477,24 @@ private:
     }
 
     TMXProperty readBoolProperty(const char* name, const char* text) {
-        if (is(text, "true") || is(text, "1")) return TMXProperty::boolean(true);
-        if (is(text, "false") || is(text, "0") || text[0] == '\0') return TMXProperty::boolean(false);
+        switch (text[0]) {
+            case 't':
+                if (is(text + 1, "rue")) return TMXProperty::boolean(true);
+                break;
+            case '1':
+                if (text[1] == '\0') return TMXProperty::boolean(true);
+                break;
+            case 'f':
+                if (is(text + 1, "alse")) return TMXProperty::boolean(false);
+                break;
+            case '0':
+                if (text[1] == '\0') return TMXProperty::boolean(false);
+                break;
+            case '\0':
+                return TMXProperty::boolean(false);
+            default:
+                break;
+        }
         // The game's rule for texts: anything but "0" and "false" is true.
         problem("property %s=\"%.40s\" is not true or false, read as true", name, text);
         return TMXProperty::boolean(true);
@@ -507,24 +508,24 @@ private:
         // The first letter leaves one or two type names to compare.
         switch (type[0]) {
             case 's':
-                if (is(type, "string")) return TMXProperty::text(text);
+                if (is(type + 1, "tring")) return TMXProperty::text(text);
                 break;
             case 'b':
-                if (is(type, "bool")) return readBoolProperty(name, text);
+                if (is(type + 1, "ool")) return readBoolProperty(name, text);
                 break;
             case 'i':
-                if (is(type, "int")) return readIntProperty(name, text);
+                if (is(type + 1, "nt")) return readIntProperty(name, text);
                 break;
             case 'o':
-                if (is(type, "object")) return readIntProperty(name, text);
+                if (is(type + 1, "bject")) return readIntProperty(name, text);
                 break;
             case 'f':
-                if (is(type, "file")) return TMXProperty::text(text);
-                if (is(type, "float")) return readFloatProperty(name, text);
+                if (is(type + 1, "ile")) return TMXProperty::text(text);
+                if (is(type + 1, "loat")) return readFloatProperty(name, text);
                 break;
             case 'c':
-                if (is(type, "color")) return readColorProperty(name, text);
-                if (is(type, "class")) return readClassProperty(property, name, depth, members);
+                if (is(type + 1, "olor")) return readColorProperty(name, text);
+                if (is(type + 1, "lass")) return readClassProperty(property, name, depth, members);
                 break;
             default:
                 break;
@@ -768,6 +769,7 @@ private:
         // objects' budget leaves (to know that some are left out).
         const size_t budget = TMXLimits::kMaxObjects - _objects;
         _objectNodes.clear();
+        if (_objectNodes.capacity() == 0) _objectNodes.reserve(kUsualObjects);
         forEachElement(node, [this, budget](pugi::xml_node child, const char* name) {
             if (is(name, "object")) _objectNodes.push_back(child);
             return _objectNodes.size() <= budget;
@@ -888,15 +890,13 @@ private:
         });
 
         std::vector<TMXProperty>& list = storage.properties;
-        if (found[PROPERTIES]) {
-            const Ranges* previous = _ranges.size() > 1 ? &_ranges[_ranges.size() - 2] : nullptr;
-            ListWriter writer{storage, ranges.firstProperty, previous ? previous->firstProperty : 0,
-                              previous ? previous->properties : 0, _propertyIndex};
-            readPropertyList(children[PROPERTIES], writer, 0);
-        }
         // A field takes the place of a custom property of its name.
         bool named = false;
-        for (size_t i = ranges.firstProperty; i < list.size(); ++i) named = named || isFieldName(list[i].getName());
+        if (found[PROPERTIES]) {
+            ListWriter writer{storage, ranges.firstProperty, _propertyIndex};
+            readPropertyList(children[PROPERTIES], writer, 0);
+            named = writer.fieldNamed;
+        }
         auto claim = [&](const char* key, bool logged = true) {
             if (!named) return;
             for (auto it = list.begin() + static_cast<std::ptrdiff_t>(ranges.firstProperty); it != list.end(); ++it) {
