@@ -1,5 +1,5 @@
-// The reading of map text into a TMXMapInfo, for TMXMapInfo::parseXML (which
-// documents what is read and what is refused). Not for use elsewhere.
+// The reading of map text into a TMXMapInfo, for TMXMapInfo::parseXML and
+// parseXMLInPlace (which document what is read and what is refused). Not for use elsewhere.
 #pragma once
 
 #include <cstddef>
