@@ -25,6 +25,7 @@
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -303,16 +304,61 @@ void HelloWorld::CreateHeroBody() {
 
 namespace {
 
-// A falling piece's picture, "MovingPlat_1_<image>.png" (put together directly:
-// a format string costs several times more).
-std::string fallingPictureName(int image) { return "MovingPlat_1_" + std::to_string(image) + ".png"; }
+// A falling piece's picture, "MovingPlat_1_<image>.png", written in place and
+// made a string once (a format string, or adding strings, costs several times
+// more).
+std::string fallingPictureName(int image) {
+    static constexpr char kPrefix[] = "MovingPlat_1_";
+    char text[sizeof kPrefix + 16];
+    char* end = std::copy(kPrefix, kPrefix + sizeof kPrefix - 1, text);
+    if (image < 0) *end++ = '-';
+    unsigned magnitude = image < 0 ? 0u - static_cast<unsigned>(image) : static_cast<unsigned>(image);
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) *end++ = digits[--count];
+    for (char c : {'.', 'p', 'n', 'g'}) *end++ = c;
+    return std::string(text, end);
+}
+
+// The falling pieces' pictures found so far while a level builds its pieces,
+// by image number: a level drops many planks showing two or three pictures.
+// A picture not found is asked for again by every piece that shows it (each
+// logs, as before). Emptied before and after the pieces are made, so that
+// nothing here outlives the build.
+struct FallingPicture {
+    int image;
+    std::string name;
+    engine::Texture2D* texture;
+};
+std::vector<FallingPicture> s_fallingPictures;
+
+struct FallingPicturesOfThisBuild {
+    FallingPicturesOfThisBuild() { s_fallingPictures.clear(); }
+    ~FallingPicturesOfThisBuild() { s_fallingPictures.clear(); }
+    FallingPicturesOfThisBuild(const FallingPicturesOfThisBuild&) = delete;
+    FallingPicturesOfThisBuild& operator=(const FallingPicturesOfThisBuild&) = delete;
+};
+
+Platform* createFallingPiece(int image) {
+    for (const FallingPicture& picture : s_fallingPictures) {
+        if (picture.image == image) return Platform::CreateWithPicture(picture.name, picture.texture);
+    }
+    std::string name = fallingPictureName(image);
+    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(name);
+    if (texture) s_fallingPictures.push_back({image, name, texture});
+    return Platform::CreateWithPicture(std::move(name), texture);
+}
 
 }  // namespace
 
 Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadIndex) {
     Platform* piece = nullptr;
     if (info.canMove) {
-        piece = Platform::Create(fallingPictureName(info.image));
+        piece = createFallingPiece(info.image);
         if (piece) m_worldLayer->addChild(piece, kZFallingPicture);
     } else {
         piece = Platform::Create();
@@ -454,6 +500,13 @@ void HelloWorld::CreateGameScene() {
 
     CreateHeroBody();
 
+    const FallingPicturesOfThisBuild pictures;
+    // Room for every piece at once, and for every falling piece's pin.
+    const std::vector<LevelPlatformInfo>& pieces = m_levelMap.platforms;
+    m_platforms.reserve(m_platforms.size() + pieces.size() + m_levelMap.platformsCanDig.size());
+    m_movingPlats.reserve(m_movingPlats.size() +
+                          std::count_if(pieces.begin(), pieces.end(),
+                                        [](const LevelPlatformInfo& info) { return info.canMove; }));
     int loadIndex = 0;
     for (const LevelPlatformInfo& info : m_levelMap.platforms) {
         if (CreatePlatform(info, loadIndex)) ++loadIndex;

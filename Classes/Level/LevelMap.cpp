@@ -89,48 +89,86 @@ bool LevelMap::DerivePlatformGeometry(LevelPlatformInfo& info) {
     const bool finite = std::isfinite(info.originX) && std::isfinite(info.originY) &&
                         std::isfinite(info.centreX) && std::isfinite(info.centreY) && std::isfinite(info.width) &&
                         std::isfinite(info.height);
-    return finite && PlatformOutline::Problem(PlatformOutline::InMetres(info.points)).empty();
+    return finite && PlatformOutline::Buildable(info.points);
 }
 
-LevelPlatformInfo LevelMap::ReadPlatform(const TMXObjectInfo& object, float x0) {
-    // The keys a piece reads, each found in one pass over the object's
-    // properties (a level has hundreds of pieces; names are unique per object).
-    enum Key { CLIMB, WALL, CAN_DROP_ICON, NEED_UMBRELLA_RIGHT, NEED_UMBRELLA_LEFT, DEGREE, CAN_DIG, CAN_MOVE, MAX_MOVE,
-               LEFT_RIGHT, UP_DOWN, IMAGE, KEY_COUNT };
-    static constexpr std::string_view kNames[KEY_COUNT] = {"Climb",  "Wall",   "CanDropIcon", "NeedUmbrellaRight",
-                                                           "NeedUmbrellaLeft", "Degree", "CanDig", "CanMove",
-                                                           "MaxMove", "LeftRight", "UpDown", "Image"};
-    const TMXProperty* found[KEY_COUNT] = {};
-    for (const TMXProperty& property : object.properties) {
-        for (int key = 0; key < KEY_COUNT; ++key) {
-            if (!found[key] && property.getName() == kNames[key]) {
-                found[key] = &property;
-                break;
-            }
-        }
+namespace {
+
+// The properties a terrain piece reads.
+enum class PieceKey {
+    NONE, CLIMB, WALL, CAN_DROP_ICON, NEED_UMBRELLA_RIGHT, NEED_UMBRELLA_LEFT, DEGREE, CAN_DIG, CAN_MOVE,
+    MAX_MOVE, LEFT_RIGHT, UP_DOWN, IMAGE
+};
+
+// A piece's property by its name, told apart by length first (a level has
+// hundreds of pieces with a few properties each).
+PieceKey pieceKey(std::string_view name) {
+    switch (name.size()) {
+        case 4: return name == "Wall" ? PieceKey::WALL : PieceKey::NONE;
+        case 5: return name == "Climb" ? PieceKey::CLIMB : name == "Image" ? PieceKey::IMAGE : PieceKey::NONE;
+        case 6:
+            return name == "Degree"   ? PieceKey::DEGREE
+                   : name == "CanDig" ? PieceKey::CAN_DIG
+                   : name == "UpDown" ? PieceKey::UP_DOWN
+                                      : PieceKey::NONE;
+        case 7: return name == "CanMove" ? PieceKey::CAN_MOVE : name == "MaxMove" ? PieceKey::MAX_MOVE : PieceKey::NONE;
+        case 9: return name == "LeftRight" ? PieceKey::LEFT_RIGHT : PieceKey::NONE;
+        case 11: return name == "CanDropIcon" ? PieceKey::CAN_DROP_ICON : PieceKey::NONE;
+        case 16: return name == "NeedUmbrellaLeft" ? PieceKey::NEED_UMBRELLA_LEFT : PieceKey::NONE;
+        case 17: return name == "NeedUmbrellaRight" ? PieceKey::NEED_UMBRELLA_RIGHT : PieceKey::NONE;
+        default: return PieceKey::NONE;
     }
-    LevelPlatformInfo info;
+}
+
+// A piece's name as an int property reads it: its number, as levels write it
+// (a few plain digits), read here; any other text by the general rule.
+int pieceName(const std::string& name) {
+    if (name.empty() || name.size() > 9) return Value::textAsInt(name.c_str());
+    int number = 0;
+    for (const char c : name) {
+        if (c < '0' || c > '9') return Value::textAsInt(name.c_str());
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+}  // namespace
+
+void LevelMap::ReadPlatform(const TMXObjectInfo& object, float x0, LevelPlatformInfo& info) {
     info.originX = object.x + x0;
     info.originY = object.y;
     if (object.shape == TMXObjectInfo::Shape::POLYGON) {
         for (size_t i = 0; i < object.points.size() && i < info.points.size(); ++i) info.points[i] = object.points[i];
     }
-    info.name = Value::textAsInt(object.name.c_str());
-    info.climb = readBool(found[CLIMB]);
-    info.wall = readBool(found[WALL]);
-    info.canDropIcon = readBool(found[CAN_DROP_ICON]);
-    info.needUmbrellaRight = readBool(found[NEED_UMBRELLA_RIGHT]);
-    info.needUmbrellaLeft = readBool(found[NEED_UMBRELLA_LEFT]);
-    info.degree = readInt(found[DEGREE]);
-    info.canDig = readBool(found[CAN_DIG]);
-    info.canMove = readBool(found[CAN_MOVE]);
-    info.maxMove = readFloat(found[MAX_MOVE]);
-    if (info.canMove) {
-        info.leftRight = readBool(found[LEFT_RIGHT]);
-        info.upDown = readBool(found[UP_DOWN]);
-        info.image = readInt(found[IMAGE]);
+    info.name = pieceName(object.name);
+    // One pass over the object's properties (each name appears once in it);
+    // absent ones keep their 0 or false.
+    bool leftRight = false;
+    bool upDown = false;
+    int image = 0;
+    for (const TMXProperty& property : object.properties) {
+        switch (pieceKey(property.getName())) {
+            case PieceKey::CLIMB: info.climb = readBool(&property); break;
+            case PieceKey::WALL: info.wall = readBool(&property); break;
+            case PieceKey::CAN_DROP_ICON: info.canDropIcon = readBool(&property); break;
+            case PieceKey::NEED_UMBRELLA_RIGHT: info.needUmbrellaRight = readBool(&property); break;
+            case PieceKey::NEED_UMBRELLA_LEFT: info.needUmbrellaLeft = readBool(&property); break;
+            case PieceKey::DEGREE: info.degree = readInt(&property); break;
+            case PieceKey::CAN_DIG: info.canDig = readBool(&property); break;
+            case PieceKey::CAN_MOVE: info.canMove = readBool(&property); break;
+            case PieceKey::MAX_MOVE: info.maxMove = readFloat(&property); break;
+            case PieceKey::LEFT_RIGHT: leftRight = readBool(&property); break;
+            case PieceKey::UP_DOWN: upDown = readBool(&property); break;
+            case PieceKey::IMAGE: image = readInt(&property); break;
+            case PieceKey::NONE: break;
+        }
     }
-    return info;
+    // Read only for falling pieces.
+    if (info.canMove) {
+        info.leftRight = leftRight;
+        info.upDown = upDown;
+        info.image = image;
+    }
 }
 
 LevelEnemyInfo LevelMap::ReadEnemy(const TMXObjectInfo& object, float x0) {
@@ -201,7 +239,9 @@ void LevelMap::readPlatforms(const engine::TMXObjectGroup* group, float x0, std:
     if (!group) return;
     out.reserve(out.size() + group->getObjectInfos().size());
     for (const TMXObjectInfo& object : group->getObjectInfos()) {
-        LevelPlatformInfo info = ReadPlatform(object, x0);
+        // Read in its place in the list, and taken off again if it cannot be used.
+        LevelPlatformInfo& info = out.emplace_back();
+        ReadPlatform(object, x0, info);
         const size_t count = object.shape == TMXObjectInfo::Shape::POLYGON ? object.points.size() : 0;
         if (count != 4 || !DerivePlatformGeometry(info)) {
             std::string why = std::to_string(count) + " points";
@@ -212,9 +252,8 @@ void LevelMap::readPlatforms(const engine::TMXObjectGroup* group, float x0, std:
             engine::log("LevelMap: %s object %d skipped: its outline needs four distinct corners Box2D can build "
                         "(has %s)",
                         group->getGroupName().c_str(), object.id, why.c_str());
-            continue;
+            out.pop_back();
         }
-        out.push_back(info);
     }
 }
 
@@ -265,8 +304,8 @@ void LevelMap::load(const engine::TMXTiledMap* map, float x0, int worldID) {
     globals.limitAction = ReadIntProperty(g, "LimitAction");
     globals.limitTime = ReadIntProperty(g, "LimitTime");
     for (const auto& [key, value] : g) {
-        if (key.compare(0, 5, "ICON_") != 0) continue;
-        const int count = ReadIntProperty(g, key);
+        if (std::string_view(key).substr(0, 5) != "ICON_") continue;
+        const int count = readInt(&value);
         if (count < 0 || count > LevelGlobals::kMaxIconCount) {
             engine::log("LevelMap: %s = %d read as %d (a dock holds 0 to %d of an icon)", key.c_str(), count,
                         globals.iconCount(key), LevelGlobals::kMaxIconCount);

@@ -146,7 +146,8 @@ public:
     // Geometry of one piece from its origin (X0 included) and outline; false
     // when the outline cannot make a physics polygon.
     static bool DerivePlatformGeometry(LevelPlatformInfo& info);
-    static LevelPlatformInfo ReadPlatform(const engine::TMXObjectInfo& object, float x0);
+    // Reads a piece's object into `info`, a fresh LevelPlatformInfo.
+    static void ReadPlatform(const engine::TMXObjectInfo& object, float x0, LevelPlatformInfo& info);
     static LevelEnemyInfo ReadEnemy(const engine::TMXObjectInfo& object, float x0);
     static LevelObstacleInfo ReadObstacle(const engine::TMXObjectInfo& object, float x0);
     static LevelCheckPointInfo ReadCheckPoint(const engine::TMXObjectInfo& object, float x0);

@@ -1,19 +1,74 @@
 #include "Platform.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include <box2d/box2d.h>
 
 #include "LevelMap.h"
-#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define PLATFORM_POISON(storage, bytes) ASAN_POISON_MEMORY_REGION(storage, bytes)
+#define PLATFORM_UNPOISON(storage, bytes) ASAN_UNPOISON_MEMORY_REGION(storage, bytes)
+#else
+#define PLATFORM_POISON(storage, bytes) ((void)(storage), (void)(bytes))
+#define PLATFORM_UNPOISON(storage, bytes) ((void)(storage), (void)(bytes))
+#endif
 
 namespace {
 
 constexpr float kPixelsPerMetre = 32.0f;
+
+// Each slot of a block is a header naming its block, then a piece (Platform
+// is final: every piece has its size).
+struct PieceBlock;
+struct alignas(alignof(std::max_align_t)) SlotHeader {
+    PieceBlock* block;
+};
+constexpr std::size_t kPieceBytes =
+    (sizeof(Platform) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+constexpr std::size_t kSlotBytes = sizeof(SlotHeader) + kPieceBytes;
+
+struct PieceBlock {
+    int carved = 0;   // slots handed out, in order
+    int live = 0;     // of those, pieces not yet deleted
+    alignas(alignof(std::max_align_t)) unsigned char slots[Platform::kPiecesPerBlock * kSlotBytes];
+};
+
+// The block new pieces are carved from; null until the first piece, and again
+// whenever it has been given back.
+PieceBlock* g_openBlock = nullptr;
+
+void* carveSlot() {
+    if (!g_openBlock || g_openBlock->carved == Platform::kPiecesPerBlock) {
+        // A full block stays until its last piece goes. (Default-initialised:
+        // the slots are not cleared.)
+        g_openBlock = new (::operator new(sizeof(PieceBlock))) PieceBlock;
+    }
+    PieceBlock* block = g_openBlock;
+    unsigned char* slot = block->slots + static_cast<std::size_t>(block->carved) * kSlotBytes;
+    ++block->carved;
+    ++block->live;
+    PLATFORM_UNPOISON(slot, kSlotBytes);
+    reinterpret_cast<SlotHeader*>(slot)->block = block;
+    return slot + sizeof(SlotHeader);
+}
+
+void giveBackSlot(SlotHeader* header) {
+    PieceBlock* block = header->block;
+    // A deleted piece's slot is never carved again: let the sanitised build
+    // catch any use of it.
+    PLATFORM_POISON(header, kSlotBytes);
+    if (--block->live > 0) return;
+    if (block == g_openBlock) g_openBlock = nullptr;
+    PLATFORM_UNPOISON(block, sizeof(PieceBlock));
+    block->~PieceBlock();
+    ::operator delete(block);
+}
 
 Platform* finish(Platform* piece) {
     if (!piece->init()) {
@@ -27,14 +82,21 @@ Platform* finish(Platform* piece) {
 
 }  // namespace
 
-Platform* Platform::Create() {
-    return finish(new Platform());
+void* Platform::operator new(std::size_t) { return carveSlot(); }
+
+void Platform::operator delete(void* storage) {
+    if (storage) giveBackSlot(static_cast<SlotHeader*>(storage) - 1);
 }
 
-Platform* Platform::Create(std::string file) {
-    Platform* piece = finish(new Platform());
+Platform* Platform::Create() {
+    // `new Platform`, not `new Platform()`: every member has its initialiser,
+    // and clearing the whole piece first would cost more than the rest of it.
+    return finish(new Platform);
+}
+
+Platform* Platform::CreateWithPicture(std::string file, engine::Texture2D* texture) {
+    Platform* piece = finish(new Platform);
     if (!piece) return nullptr;
-    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(file);
     if (!texture) {
         // The piece still plays; only its picture is missing.
         engine::log("Platform: no picture %s, the piece is drawn without one", file.c_str());

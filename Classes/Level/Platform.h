@@ -2,12 +2,20 @@
 // carrying the piece's flags and geometry in pixels, and the physics fixture
 // the contact rules compare against.
 //
-// Create() makes a piece without a picture; Create(file) one showing the
-// picture file (a missing file logs and gives a piece without a picture, so
-// the level still plays). The anchor is (0, 0). The fixture belongs to the
-// play scene's physics world and lives as long as it.
+// Create() makes a piece without a picture; CreateWithPicture(file, texture)
+// one showing the picture found in the texture cache for that file (null, a
+// missing file: logged, and a piece without a picture, so the level still
+// plays). The anchor is (0, 0). The fixture belongs to the play scene's physics world
+// and lives as long as it.
+//
+// A level makes its pieces by the hundred and lets go of them together with
+// its scene, so pieces are carved from blocks of kPiecesPerBlock (one heap
+// allocation a block, not one a piece); a block goes back to the heap as soon
+// as the last piece carved from it is deleted. Pieces are made and deleted on
+// the main thread only, as every node.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/scene/Sprite.h"
@@ -15,10 +23,10 @@
 class b2Fixture;
 struct LevelPlatformInfo;
 
-class Platform : public engine::Sprite {
+class Platform final : public engine::Sprite {
 public:
     static Platform* Create();
-    static Platform* Create(std::string file);
+    static Platform* CreateWithPicture(std::string file, engine::Texture2D* texture);
     const char* getTypeName() const override { return "Platform"; }
 
     // Copies the flags and geometry read from the map; `id` is the 1-based
@@ -61,6 +69,10 @@ public:
     float m_width = 0;
     float m_height = 0;
     b2Fixture* m_fixture = nullptr;
+
+    static constexpr int kPiecesPerBlock = 32;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* storage);
 
 protected:
     Platform() = default;

@@ -41,14 +41,22 @@ bool isPlainPiece(const std::array<b2Vec2, 4>& o) {
            isWholePixelNearOrigin(o[0].y) && isWholePixelNearOrigin(o[1].y) && isWholePixelNearOrigin(o[2].y);
 }
 
+// isPlainPiece on the offsets in pixels (y down) the outline is made from.
+// A whole number of pixels within 1023 of the origin, divided by 32, is exact,
+// so the outline in metres passes isPlainPiece whenever these pass.
+bool isPlainPieceInPixels(const std::array<engine::Vec2, 4>& p) {
+    const auto whole = [](float pixels) {
+        return std::fabs(pixels) <= 1023.0f && static_cast<float>(static_cast<int>(pixels)) == pixels;
+    };
+    const bool shape = p[0].x == p[1].x && p[2].x == p[3].x && p[0].x < p[3].x && p[0].y == p[3].y &&
+                       p[1].y < p[0].y && p[2].y < p[3].y;
+    return shape && whole(p[0].x) && whole(p[3].x) && whole(p[0].y) && whole(p[1].y) && whole(p[2].y);
+}
+
 }  // namespace
 
-std::array<b2Vec2, 4> PlatformOutline::InMetres(const std::array<engine::Vec2, 4>& points) {
-    std::array<b2Vec2, 4> outline;
-    for (size_t i = 0; i < points.size(); ++i) {
-        outline[i].Set(points[i].x / kPixelsPerMetre, -points[i].y / kPixelsPerMetre);
-    }
-    return outline;
+bool PlatformOutline::Buildable(const std::array<engine::Vec2, 4>& points) {
+    return isPlainPieceInPixels(points) || Problem(InMetres(points)).empty();
 }
 
 std::string PlatformOutline::Problem(const std::array<b2Vec2, 4>& outline) {

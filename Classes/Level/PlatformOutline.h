@@ -27,8 +27,18 @@ public:
 
     // The outline in metres as the piece's body gets it: (x / 32, -y / 32)
     // of each offset from the object's origin (stored y down).
-    static std::array<b2Vec2, 4> InMetres(const std::array<engine::Vec2, 4>& points);
+    static std::array<b2Vec2, 4> InMetres(const std::array<engine::Vec2, 4>& points) {
+        std::array<b2Vec2, 4> outline;
+        for (size_t i = 0; i < points.size(); ++i) {
+            outline[i].Set(points[i].x / kPixelsPerMetre, -points[i].y / kPixelsPerMetre);
+        }
+        return outline;
+    }
 
     // Empty when Box2D can build the polygon and its mass; otherwise why not.
     static std::string Problem(const std::array<b2Vec2, 4>& outline);
+    // Problem(InMetres(points)).empty(), with a piece as the levels draw it
+    // told from its pixels (whole pixels scale to metres exactly, so the
+    // answer is the same).
+    static bool Buildable(const std::array<engine::Vec2, 4>& points);
 };

@@ -15,14 +15,11 @@ std::string TextureCache::keyFor(const std::string& path) const {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     auto resolved = _resolvedKeys.find(path);
-    if (resolved != _resolvedKeys.end()) {
-        auto cached = _textures.find(resolved->second);
-        if (cached != _textures.end()) return cached->second;
-    }
+    if (resolved != _resolvedKeys.end()) return resolved->second;
     std::string key = keyFor(path);
     auto it = _textures.find(key);
     if (it != _textures.end()) {
-        _resolvedKeys[path] = key;
+        _resolvedKeys[path] = it->second;
         return it->second;
     }
     // Not autoreleased, so that removeUnusedTextures can drop it within the
@@ -30,7 +27,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Texture2D* texture = Texture2D::loadFromFile(path);
     if (!texture) return nullptr;
     _textures[key] = texture;
-    _resolvedKeys[path] = key;
+    _resolvedKeys[path] = texture;
     return texture;
 }
 

@@ -34,9 +34,10 @@ public:
 private:
     std::string keyFor(const std::string& path) const;
     std::unordered_map<std::string, Texture2D*> _textures;  // retained
-    // Names already resolved to a key, so that a cached picture costs no file
-    // system lookup. Cleared whenever a texture leaves the cache.
-    std::unordered_map<std::string, std::string> _resolvedKeys;
+    // Names already resolved, with the texture each found, so that a cached
+    // picture costs one lookup by the name as given and no file system
+    // lookup. Cleared whenever a texture leaves the cache or is replaced.
+    std::unordered_map<std::string, Texture2D*> _resolvedKeys;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/Director.h"
@@ -210,6 +211,23 @@ TEST_F(TextureTest, RemovingUnusedTexturesKeepsThoseStillShown) {
     cache()->removeTextureForKey("atlas.png");
     EXPECT_EQ(cache()->getTextureForKey("atlas.png"), nullptr);
     EXPECT_EQ(held->getPixelsWide(), 8);  // the holder still has it
+}
+
+TEST_F(TextureTest, ANameAskedAgainAnswersTheTextureItsKeyHoldsNow) {
+    Texture2D* loaded = cache()->addImage("atlas.png");
+    ASSERT_NE(loaded, nullptr);
+    const std::string key = FileUtils::getInstance()->fullPathForFilename("atlas.png");
+    // Replaced under its key: the name, remembered before, finds the new one.
+    RefPtr<Texture2D> replacement(Texture2D::createWithRGBA(2, 1, std::vector<uint8_t>(8, 7)));
+    cache()->addTexture(replacement.get(), key);
+    EXPECT_EQ(cache()->addImage("atlas.png"), replacement.get());
+    // Gone from the cache: the name loads the file again.
+    cache()->removeTexture(replacement.get());
+    Texture2D* reloaded = cache()->addImage("atlas.png");
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_NE(reloaded, replacement.get());
+    EXPECT_EQ(reloaded->getPixelsWide(), 8);
+    EXPECT_EQ(cache()->addImage("atlas.png"), reloaded);
 }
 
 TEST_F(TextureTest, TexturesFromPixelsCheckTheirSize) {

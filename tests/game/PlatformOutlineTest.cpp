@@ -47,6 +47,7 @@ TEST(PlatformOutline, EveryUprightPieceOfWholePixelsBuilds) {
                     const Corners corners = upright(x, 0, width, left, right);
                     SCOPED_TRACE(testing::Message() << x << " " << width << " " << left << " " << right);
                     EXPECT_EQ(PlatformOutline::Problem(PlatformOutline::InMetres(corners)), "");
+                    EXPECT_TRUE(PlatformOutline::Buildable(corners));
                     expectBox2DBuilds(corners, 4);
                 }
             }
@@ -76,6 +77,7 @@ TEST(PlatformOutline, OutlinesOutsideTheUsualShapeGetTheFullCheck) {
          "corners on one line", 0},
         {"a corner that is not a number", upright(0, 0, nan, 48, 48), "a corner that is not a finite number", 0},
         {"a corner at infinity", upright(0, 0, infinity, 48, 48), "a corner that is not a finite number", 0},
+        {"whole pixels, no height at the right end", upright(0, 0, 384, 48, 0), "corners that weld together", 0},
         {"past the whole-pixel range and welded",
          {engine::Vec2(2000, 0), engine::Vec2(2000, 0), engine::Vec2(2384, -48), engine::Vec2(2384, 0)},
          "corners that weld together", 0},
@@ -83,6 +85,7 @@ TEST(PlatformOutline, OutlinesOutsideTheUsualShapeGetTheFullCheck) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(PlatformOutline::Problem(PlatformOutline::InMetres(c.corners)), c.problem);
+        EXPECT_EQ(PlatformOutline::Buildable(c.corners), std::string(c.problem).empty());
         if (std::string(c.problem).empty()) expectBox2DBuilds(c.corners, c.corners_built);
     }
 }

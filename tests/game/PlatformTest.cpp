@@ -2,9 +2,15 @@
 // pictures.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <vector>
+
 #include "HelloWorld.h"
 #include "MovingPlat.h"
 #include "Platform.h"
+#include "support/EngineTestSupport.h"
 #include "support/LevelFixture.h"
 
 namespace {
@@ -143,6 +149,81 @@ TEST_F(PlatformTest, FallingPiecesShowTheirNumberedPictureWithItsTopOnTheirTop) 
     }
     EXPECT_TRUE(level->m_platforms.at(2)->m_leftRight);
     EXPECT_EQ(level->m_platforms.at(1)->getParent(), nullptr) << "solid pieces draw nothing and hang nowhere";
+}
+
+TEST_F(PlatformTest, PiecesOfOnePictureShareItsTextureAndEachPieceOfAMissingOneLogsAndShowsNone) {
+    testsupport::LogCapture logs;
+    HelloWorld* level = loadLevel("falling_shared.tmx");
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->m_platforms.size(), 6u);   // the placeholder and five pieces
+    Platform* first = level->m_platforms.at(2);
+    Platform* second = level->m_platforms.at(4);
+    for (Platform* piece : {first, second}) {
+        EXPECT_EQ(piece->getResourceName(), "MovingPlat_1_2.png");
+        ASSERT_NE(piece->getTexture(), nullptr);
+        EXPECT_FLOAT_EQ(piece->getContentSize().width, 384);
+        EXPECT_EQ(piece->getParent(), level->getWorldLayer());
+    }
+    EXPECT_EQ(first->getTexture(), second->getTexture());
+    // Image 9 has no picture: both of its pieces (one in each group) still
+    // fall, drawn without one, and each says so.
+    for (size_t index : {3u, 5u}) {
+        Platform* piece = level->m_platforms.at(index);
+        EXPECT_EQ(piece->getTexture(), nullptr);
+        EXPECT_EQ(piece->getResourceName(), "");
+        EXPECT_TRUE(piece->m_falling);
+        EXPECT_EQ(piece->getParent(), level->getWorldLayer());
+    }
+    // Each piece asks for it again (a missing picture is not remembered).
+    EXPECT_EQ(logs.count("cannot find \"MovingPlat_1_9.png\""), 2);
+    EXPECT_EQ(logs.count("no picture MovingPlat_1_9.png"), 2);
+}
+
+// Pieces come from shared blocks: many made and let go in any order keep
+// their own fields (a slot handed out twice, or a block given back while a
+// piece in it lives, shows here or in the sanitised build).
+TEST_F(PlatformTest, ManyPiecesMadeAndLetGoInAnyOrderKeepTheirOwnFields) {
+    const int count = 3 * Platform::kPiecesPerBlock + 5;
+    std::vector<Platform*> pieces;
+    for (int i = 0; i < count; ++i) {
+        Platform* piece = Platform::Create();
+        ASSERT_NE(piece, nullptr);
+        piece->retain();
+        piece->m_id = i;
+        piece->m_top = static_cast<float>(i) * 2;
+        pieces.push_back(piece);
+    }
+    std::set<Platform*> distinct(pieces.begin(), pieces.end());
+    EXPECT_EQ(distinct.size(), pieces.size());
+    for (Platform* piece : pieces) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(piece) % alignof(std::max_align_t), 0u);
+    }
+    // Let go of every other piece and of a whole middle block, then make more.
+    std::vector<Platform*> kept;
+    for (int i = 0; i < count; ++i) {
+        const bool inSecondBlock = i >= Platform::kPiecesPerBlock && i < 2 * Platform::kPiecesPerBlock;
+        if (i % 2 == 0 || inSecondBlock) {
+            pieces[i]->release();
+        } else {
+            kept.push_back(pieces[i]);
+        }
+    }
+    for (int i = 0; i < Platform::kPiecesPerBlock + 3; ++i) {
+        Platform* piece = Platform::Create();
+        ASSERT_NE(piece, nullptr);
+        piece->retain();
+        piece->m_id = -1 - i;
+        kept.push_back(piece);
+    }
+    engine::AutoreleasePool::getInstance()->clear();   // it lets go of its share of each piece
+    for (Platform* piece : kept) {
+        if (piece->m_id >= 0) {
+            EXPECT_FLOAT_EQ(piece->m_top, static_cast<float>(piece->m_id) * 2);
+            EXPECT_EQ(piece->m_id % 2, 1);
+        }
+        EXPECT_EQ(piece->getReferenceCount(), 1u);
+        piece->release();
+    }
 }
 
 }  // namespace
