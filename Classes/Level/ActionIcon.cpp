@@ -31,7 +31,7 @@ const char* const kUsedUpFrame = "IconOut.png";
 const engine::Vec2 kUsedUpAnchor(0.49f, 0.49f);
 const engine::Vec2 kUsedUpOffset(8, 20);
 constexpr int kZUsedUp = 99;
-// Strings made once: names this long would be copied to the heap at each use.
+// A string made once: a name this long would be copied to the heap at each use.
 const std::string kCapacityFrame = "CapacityBorder.png";
 constexpr float kCapacityFrameX = 0.39f;   // of the icon's width
 constexpr float kCapacityFrameY = 0.6f;    // of the icon's height
@@ -117,8 +117,17 @@ void ActionIcon::UpdateLabelCap() {
     if (capacityLabel) capacityLabel->setString(std::to_string(capacity));
 }
 
-void ActionIcon::CreateIconWhenOutOfCap(engine::Node* layer) {
-    engine::Sprite* overlay = engine::Sprite::createWithSpriteFrameName(kUsedUpFrame);
+ActionIcon::DockArt ActionIcon::FindDockArt() {
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    DockArt art;
+    art.usedUp = cache->getSpriteFrameByName(kUsedUpFrame);
+    art.capacityFrame = cache->getSpriteFrameByName(kCapacityFrame);
+    return art;
+}
+
+void ActionIcon::CreateIconWhenOutOfCap(engine::Node* layer, const DockArt& art) {
+    if (!art.usedUp) return;
+    engine::Sprite* overlay = engine::Sprite::createWithSpriteFrame(art.usedUp);
     if (!overlay || !layer) return;
     overlay->setAnchorPoint(kUsedUpAnchor);
     overlay->setPosition(getPosition() + kUsedUpOffset);
@@ -128,8 +137,9 @@ void ActionIcon::CreateIconWhenOutOfCap(engine::Node* layer) {
     usedUpOverlay = overlay;
 }
 
-void ActionIcon::CreateBorder(engine::Node* layer) {
-    engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName(kCapacityFrame);
+void ActionIcon::CreateBorder(engine::Node* layer, const DockArt& art) {
+    if (!art.capacityFrame) return;
+    engine::Sprite* frame = engine::Sprite::createWithSpriteFrame(art.capacityFrame);
     if (!frame || !layer) return;
     const engine::Size size = getContentSize();
     frame->setScale(1);

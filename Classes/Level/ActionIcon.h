@@ -70,16 +70,24 @@ public:
     const char* getTypeName() const override { return "ActionIcon"; }
 
     // ---- dock icon
+    // The pictures of every dock icon's decorations, looked up once for the
+    // whole dock as the frame cache holds them now (the cache logs a missing
+    // one; that decoration is then left out).
+    struct DockArt {
+        engine::SpriteFrame* usedUp = nullptr;         // "IconOut.png"
+        engine::SpriteFrame* capacityFrame = nullptr;  // "CapacityBorder.png"
+    };
+    static DockArt FindDockArt();
     // Used up: available = 0 and the overlay shows.
     void EnableOutOfCapacity();
     // Available again: available = 1 and the overlay hides.
     void DisableOutOfCapacity();
     // The capacity label shows the capacity.
     void UpdateLabelCap();
-    // The used-up overlay "IconOut.png" on `layer`, shown when the capacity is below 1.
-    void CreateIconWhenOutOfCap(engine::Node* layer);
-    // The capacity frame "CapacityBorder.png" on `layer`, up and right of the icon.
-    void CreateBorder(engine::Node* layer);
+    // The used-up overlay (art.usedUp) on `layer`, shown when the capacity is below 1.
+    void CreateIconWhenOutOfCap(engine::Node* layer, const DockArt& art);
+    // The capacity frame (art.capacityFrame) on `layer`, up and right of the icon.
+    void CreateBorder(engine::Node* layer, const DockArt& art);
     // The capacity label inside the capacity frame (needs CreateBorder first).
     void CreateLabelCap(engine::Node* layer);
 

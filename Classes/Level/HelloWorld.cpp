@@ -538,6 +538,9 @@ void HelloWorld::CreateGameScene() {
 }
 
 void HelloWorld::CreateMainUIInGameScene() {
+    // Names too long for a short string, made once rather than at every level.
+    static const std::string kPausePressedFrame = "UI_Pause_Press.png";
+    static const std::string kLifePanelFrame = "UI_Life_inGame.png";
     const float W = m_screenSize.width;
     const float H = m_screenSize.height;
 
@@ -554,7 +557,7 @@ void HelloWorld::CreateMainUIInGameScene() {
     m_secondLabel->setScale(0.5f);
     m_secondLabel->setPosition(m_minuteLabel->getPosition() + Vec2(80, 0));
     m_clockPanel->addChild(m_secondLabel, 1600);
-    engine::Sprite* pausePressed = frameSprite("UI_Pause_Press.png");
+    engine::Sprite* pausePressed = frameSprite(kPausePressedFrame);
     pausePressed->setScale(0.95f);
     engine::MenuItemSprite* pause = engine::MenuItemSprite::create(
         frameSprite("UI_Pause.png"), pausePressed, [this](engine::Ref* sender) { ButtonPausePress(sender); });
@@ -563,13 +566,13 @@ void HelloWorld::CreateMainUIInGameScene() {
     pauseMenu->setPosition(0, 0);
     m_clockPanel->addChild(pauseMenu, kZHud);
 
-    m_lifePanel = frameSprite("UI_Life_inGame.png");
+    m_lifePanel = frameSprite(kLifePanelFrame);
     m_lifePanel->setAnchorPoint(Vec2(0, 1));
     m_lifePanel->setPosition(0, H - 5);
     m_hudLayer->addChild(m_lifePanel, kZHud);
     const engine::Size life = m_lifePanel->getContentSize();
     m_lifeLabel = engine::Label::createWithBMFont(
-        "MyFont_2.fnt", formatInt("x%d", GameDataLocal::sharedGameDataLocal()->GetDataInt("life")));
+        "MyFont_2.fnt", "x" + std::to_string(GameDataLocal::sharedGameDataLocal()->GetDataInt("life")));
     m_lifeLabel->setScale(0.5f);
     m_lifeLabel->setPosition(0.7f * life.width, 0.625f * life.height);
     m_lifePanel->addChild(m_lifeLabel, 1600);
@@ -588,17 +591,21 @@ void HelloWorld::CreateMainUIInGameScene() {
 }
 
 void HelloWorld::ViewLevelName() {
+    // Names too long for a short string, made once rather than at every level.
+    static const std::string kBoxFrame = "LevelNameBox.png";
+    static const std::string kTitleFrame = "Level_Name_inGame.png";
+    static const std::string kTutorialTitleFrame = "Tutorial_Level_Name.png";
     const bool english = NativeJava::getInstance()->getEN();
-    engine::Sprite* box = frameSprite("LevelNameBox.png");
+    engine::Sprite* box = frameSprite(kBoxFrame);
     box->setPosition(m_screenSize.width / 2, 0.95f * m_screenSize.height);
     m_hudLayer->addChild(box, 4);
     const engine::Size size = box->getContentSize();
 
-    engine::Sprite* title = frameSprite("Level_Name_inGame.png");
+    engine::Sprite* title = frameSprite(kTitleFrame);
     Vec2 titlePosition(0.4f * size.width + (english ? 10.0f : 0.0f), 0.45f * size.height - 10);
     if (m_worldID == 0) {
         if (engine::SpriteFrame* frame =
-                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Tutorial_Level_Name.png")) {
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kTutorialTitleFrame)) {
             title->setSpriteFrame(frame);
         }
         titlePosition = Vec2(0.4f * size.width + 35, 0.45f * size.height - 10);
@@ -607,7 +614,11 @@ void HelloWorld::ViewLevelName() {
     box->addChild(title, 1);
 
     if (m_worldID != 0) {
-        engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", formatInt("%0.2d", m_levelID));
+        // At least two digits, as "%0.2d" writes it.
+        const std::string digits = m_levelID >= 10 ? std::to_string(m_levelID)
+                                   : m_levelID >= 0 ? "0" + std::to_string(m_levelID)
+                                                    : formatInt("%0.2d", m_levelID);
+        engine::Label* number = engine::Label::createWithBMFont("MyFont_4.fnt", digits);
         number->setPosition(titlePosition + Vec2(english ? 110.0f : 100.0f, 5));
         box->addChild(number, 1);
     }

@@ -63,14 +63,14 @@ void HelloWorld::PrepareHeroAnimations() {
     // Two of each: a change of pace may replace an animation in the frame it
     // started (an icon's action, then AnimationForMC), while the first is
     // still held until the frame ends.
-    for (int copies = 0; copies < 2; ++copies) {
-        for (const FrameRun* run : kHeroRuns) {
-            once(*run);
-            forever(*run);
-        }
-        if (m_hero) m_hero->LoopWithCall(frames(kRun), [this] { MCRunSound(); });
+    constexpr int kCopies = 2;
+    for (const FrameRun* run : kHeroRuns) {
+        MainCharacter::PrepareFrameAnimations(run->format, run->first, run->last, run->secondsPerFrame, kCopies);
     }
-    if (m_hero) m_hero->PrepareStackIcons();
+    if (!m_hero) return;
+    engine::Animation* run = frames(kRun);
+    for (int copy = 0; copy < kCopies; ++copy) m_hero->LoopWithCall(run, [this] { MCRunSound(); });
+    m_hero->PrepareStackIcons();
 }
 
 void HelloWorld::WalkAnimation() {

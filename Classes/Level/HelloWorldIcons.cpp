@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 using engine::Vec2;
 
@@ -89,6 +90,10 @@ void HelloWorld::CreateUI() {
         m_hudLayer->addChild(dock, kZDock);
     }
 
+    // The decorations' pictures are the same for every icon: looked up once.
+    engine::SpriteFrame* borderArt = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kIconBorderFrame);
+    const ActionIcon::DockArt art = ActionIcon::FindDockArt();
+    m_dockIcons.reserve(m_dockIcons.size() + ActionIcon::Kinds().size());
     for (const ActionIconKind& kind : ActionIcon::Kinds()) {
         ActionIcon* icon = ActionIcon::CreateWithSpriteFrameName(kind.frameName);
         if (!icon) continue;   // the cache logged the missing frame
@@ -97,13 +102,13 @@ void HelloWorld::CreateUI() {
         m_hudLayer->addChild(icon, kZDockIcon);
         icon->code = kind.code;
         icon->capacity = m_levelMap.globals.iconCount(kind.capacityKey);
-        if (engine::Sprite* border = engine::Sprite::createWithSpriteFrameName(kIconBorderFrame)) {
+        if (engine::Sprite* border = borderArt ? engine::Sprite::createWithSpriteFrame(borderArt) : nullptr) {
             border->setPosition(icon->getPosition());
             border->setScale(1);
             m_hudLayer->addChild(border, kZIconBorder);
         }
-        icon->CreateIconWhenOutOfCap(m_hudLayer);
-        icon->CreateBorder(m_hudLayer);
+        icon->CreateIconWhenOutOfCap(m_hudLayer, art);
+        icon->CreateBorder(m_hudLayer, art);
         icon->CreateLabelCap(m_hudLayer);
         m_dockIcons.pushBack(icon);
         m_totalCapacity += icon->capacity;

@@ -185,35 +185,29 @@ void MainCharacter::CreateEachIcon(const std::string& frameName, const engine::V
 }
 
 void MainCharacter::PrepareStackIcons() {
-    // Each is shown once and taken off again, so that the hero's list of
-    // children has room for all of them.
-    std::array<engine::Sprite*, kStackIconRows> made{};
-    for (size_t i = 0; i < kStackIconRows; ++i) {
-        if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kStackIcons[i].frameName)) continue;
-        made[i] = KeptStackIcon(kStackIcons[i].frameName);
-        if (made[i]) addChild(made[i], kStackIconZ);
-    }
-    for (engine::Sprite* icon : made) {
-        if (icon) removeChild(icon, true);
-    }
+    // Room among his children for as many as show at once, so that showing
+    // them in play never grows the list.
+    _children.reserve(kShownStackIcons);
+    for (const StackIcon& row : kStackIcons) KeptStackIcon(row.frameName);
 }
 
 engine::Sprite* MainCharacter::KeptStackIcon(const std::string& frameName) {
     // The frame as the cache holds it now (an atlas loaded again has new
-    // frames); the cache logs a missing one.
+    // frames); the cache logs a missing one. Sprites are made from the frame
+    // found here, so that each icon costs one lookup by name.
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (!frame) return nullptr;
     static_assert(kStackIconRows == std::tuple_size<decltype(_stackIcons)>::value, "one kept icon per row");
     size_t row = 0;
     while (row < kStackIconRows && kStackIcons[row].frameName != frameName) ++row;
-    if (row == kStackIconRows) return engine::Sprite::createWithSpriteFrameName(frameName);
+    if (row == kStackIconRows) return engine::Sprite::createWithSpriteFrame(frame);
     engine::RefPtr<engine::Sprite>& kept = _stackIcons[row];
     // A code carried twice (the stack is open to everyone) shows twice.
-    if (kept && kept->getParent()) return engine::Sprite::createWithSpriteFrameName(frameName);
+    if (kept && kept->getParent()) return engine::Sprite::createWithSpriteFrame(frame);
     if (!kept) {
-        kept.reset(engine::Sprite::createWithSpriteFrameName(frameName));
+        kept.reset(engine::Sprite::createWithSpriteFrame(frame));
     } else if (kept->getSpriteFrame() != frame) {
-        kept->setSpriteFrame(frameName);
+        kept->setSpriteFrame(frame);
     }
     return kept.get();
 }
@@ -293,6 +287,20 @@ BuiltAnimation* builtAnimation(const char* format, int first, int last, float se
     return &*found;
 }
 
+// A new played-once action of the frames, kept for later takes.
+engine::Animate* makeOnce(BuiltAnimation& built) {
+    engine::Animate* animate = engine::Animate::create(built.animation.get());
+    built.once.add(animate);
+    return animate;
+}
+
+// A new repeating action of the frames, kept for later takes.
+engine::RepeatForever* makeForever(BuiltAnimation& built) {
+    engine::RepeatForever* forever = engine::RepeatForever::create(engine::Animate::create(built.animation.get()));
+    built.forever.add(forever);
+    return forever;
+}
+
 }  // namespace
 
 engine::Animation* MainCharacter::FrameAnimation(const char* format, int first, int last,
@@ -306,9 +314,7 @@ engine::Animate* MainCharacter::CreateFrameAnimation(const char* format, int fir
     BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
     if (!built) return nullptr;
     if (engine::Animate* kept = built->once.take()) return kept;
-    engine::Animate* animate = engine::Animate::create(built->animation.get());
-    built->once.add(animate);
-    return animate;
+    return makeOnce(*built);
 }
 
 engine::ActionInterval* MainCharacter::CreateFrameAnimationForever(const char* format, int first, int last,
@@ -316,9 +322,19 @@ engine::ActionInterval* MainCharacter::CreateFrameAnimationForever(const char* f
     BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
     if (!built) return nullptr;
     if (engine::RepeatForever* kept = built->forever.take()) return kept;
-    engine::RepeatForever* forever = engine::RepeatForever::create(engine::Animate::create(built->animation.get()));
-    built->forever.add(forever);
-    return forever;
+    return makeForever(*built);
+}
+
+void MainCharacter::PrepareFrameAnimations(const char* format, int first, int last, float secondsPerFrame,
+                                           int copies) {
+    BuiltAnimation* built = builtAnimation(format, first, last, secondsPerFrame);
+    if (!built) return;
+    // Each take is held by the autorelease pool until the frame ends, so the
+    // next take finds the next kept one or makes one more.
+    for (int i = 0; i < copies; ++i) {
+        if (!built->once.take()) makeOnce(*built);
+        if (!built->forever.take()) makeForever(*built);
+    }
 }
 
 engine::ActionInterval* MainCharacter::LoopWithCall(engine::Animation* frames, const std::function<void()>& atEachLoop) {

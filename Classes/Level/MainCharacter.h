@@ -127,6 +127,10 @@ public:
     // The same animation repeated until something replaces it.
     static engine::ActionInterval* CreateFrameAnimationForever(const char* format, int first, int last,
                                                                float secondsPerFrame);
+    // Makes sure that `copies` of each of those two can be taken at once
+    // without making one, making what is missing (a level calls it when it
+    // is built, so that a change of pace in play finds its actions made).
+    static void PrepareFrameAnimations(const char* format, int first, int last, float secondsPerFrame, int copies);
     // The frames those two play, built once and kept; null when none of the
     // frames exists.
     static engine::Animation* FrameAnimation(const char* format, int first, int last, float secondsPerFrame);

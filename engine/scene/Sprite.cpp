@@ -59,7 +59,8 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) return nullptr;
     Sprite* sprite = createWithSpriteFrame(frame);
-    if (sprite) sprite->_resourceName = name;
+    // The frame carries the name it was last cached under, nearly always this one.
+    if (sprite && sprite->_resourceName != name) sprite->_resourceName = name;
     return sprite;
 }
 

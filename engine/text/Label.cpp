@@ -33,6 +33,19 @@ float blockTop(TextVAlignment alignment, float boxHeight, float textHeight) {
     return boxHeight;
 }
 
+// The code points and layout of the text being laid out. Every label lays
+// its text out into these and keeps only what it draws, so that neither a
+// new label nor one whose text changes (a clock) allocates for them once the
+// longest text so far has been laid out. Layouts never nest.
+struct LayoutScratch {
+    std::vector<uint32_t> codes;
+    TextLayout layout;
+};
+LayoutScratch& scratch() {
+    static LayoutScratch* kept = new LayoutScratch();
+    return *kept;
+}
+
 uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
 
 Quad makeQuad(const Rect& rect, float u0, float v0, float u1, float v1, const AffineTransform& toWorld,
@@ -168,17 +181,19 @@ void Label::layOutBitmapText() {
     }
     const BMFontConfiguration* font = _font.get();
     TextMeasures measures;
-    measures.advance = [font](uint32_t code) {
-        const BMFontGlyph* glyph = font->getGlyph(code);
+    measures.font = font;
+    measures.advanceOf = [](const void* of, uint32_t code) {
+        const BMFontGlyph* glyph = static_cast<const BMFontConfiguration*>(of)->getGlyph(code);
         return glyph ? static_cast<float>(glyph->xAdvance) : 0.0f;
     };
-    measures.kerning = [font](uint32_t previous, uint32_t code) {
-        return static_cast<float>(font->getKerning(previous, code));
+    measures.kerningOf = [](const void* of, uint32_t previous, uint32_t code) {
+        return static_cast<float>(static_cast<const BMFontConfiguration*>(of)->getKerning(previous, code));
     };
     float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
-    decodeUtf8(_text, _codes);
-    layoutText(_codes, wrapWidth, measures, _layout);
-    const TextLayout& layout = _layout;
+    LayoutScratch& work = scratch();
+    decodeUtf8(_text, work.codes);
+    layoutText(work.codes, wrapWidth, measures, work.layout);
+    const TextLayout& layout = work.layout;
 
     _lineHeight = static_cast<float>(font->getLineHeight());
     _lineCount = layout.getLineCount();
@@ -189,6 +204,9 @@ void Label::layOutBitmapText() {
 
     int missing = 0;
     uint32_t firstMissing = 0;
+    // Room for every letter at once; a longer text later still grows the list geometrically.
+    const size_t letters = layout.characters.size();
+    if (_letters.capacity() < letters) _letters.reserve(std::max(letters, 2 * _letters.capacity()));
     for (const PlacedCharacter& placed : layout.characters) {
         const BMFontGlyph* glyph = font->getGlyph(placed.code);
         if (!glyph) {
@@ -218,14 +236,16 @@ void Label::layOutBitmapText() {
 }
 
 void Label::layOutSystemText() {
-    float size = _systemFontSize;
+    const float size = _systemFontSize;
     TextMeasures measures;
-    measures.advance = [size](uint32_t) { return ESTIMATED_ADVANCE * size; };
-    measures.kerning = [](uint32_t, uint32_t) { return 0.0f; };
+    measures.font = &size;
+    measures.advanceOf = [](const void* of, uint32_t) { return ESTIMATED_ADVANCE * *static_cast<const float*>(of); };
+    measures.kerningOf = [](const void*, uint32_t, uint32_t) { return 0.0f; };
     float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
-    decodeUtf8(_text, _codes);
-    layoutText(_codes, wrapWidth, measures, _layout);
-    const TextLayout& layout = _layout;
+    LayoutScratch& work = scratch();
+    decodeUtf8(_text, work.codes);
+    layoutText(work.codes, wrapWidth, measures, work.layout);
+    const TextLayout& layout = work.layout;
     _lineCount = layout.getLineCount();
     _lineHeight = ESTIMATED_LINE_HEIGHT * size;
     Size text(layout.width, _lineHeight * static_cast<float>(_lineCount));

@@ -18,6 +18,7 @@
 // apart, and nothing is drawn.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,6 @@
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/LabelProtocol.h"
 #include "engine/text/TextAlignment.h"
-#include "engine/text/TextLayout.h"
 
 namespace engine {
 
@@ -118,10 +118,6 @@ private:
     float _lineHeight = 0.0f;
     int _lineCount = 0;
     std::vector<Letter> _letters;
-    // Kept between layouts for their storage: a label whose text changes
-    // (a clock) lays itself out again without allocating.
-    std::vector<uint32_t> _codes;
-    TextLayout _layout;
     RefPtr<Texture2D> _textTexture;
     Rect _textTextureRect;  // node space
 };

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,17 @@ namespace engine {
 // malformed byte becomes U+FFFD.
 void decodeUtf8(const std::string& text, std::vector<uint32_t>& codes);
 
+// A font's measures: plain functions of the font they are handed, so that
+// setting them up for a layout (every label made or changed) costs nothing.
 struct TextMeasures {
+    const void* font = nullptr;
     // Pen movement after `code`.
-    std::function<float(uint32_t code)> advance;
+    float (*advanceOf)(const void* font, uint32_t code) = nullptr;
     // Extra movement between `previous` and `code` (0 when none).
-    std::function<float(uint32_t previous, uint32_t code)> kerning;
+    float (*kerningOf)(const void* font, uint32_t previous, uint32_t code) = nullptr;
+
+    float advance(uint32_t code) const { return advanceOf(font, code); }
+    float kerning(uint32_t previous, uint32_t code) const { return kerningOf(font, previous, code); }
 };
 
 struct PlacedCharacter {

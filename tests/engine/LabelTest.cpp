@@ -130,8 +130,8 @@ TEST_F(Labels, TextWrapsAtWordsWithinTheMaximumLineWidth) {
 }
 
 TEST_F(Labels, ALabelGivenNewTextLaysOutAsANewLabelWithThatText) {
-    // A label keeps its layout storage between texts: nothing of the longer
-    // text before may stay behind.
+    // Labels lay out in one shared storage, kept between texts: nothing of
+    // the longer text before may stay behind.
     const char* texts[] = {"AB AB\nx1 AB", "x", "", "AAAA AB", "AB\n"};
     Label* reused = Label::createWithBMFont(FONT, "AB AB AB\nAB AB\nAB", TextHAlignment::LEFT, 47);
     for (const char* text : texts) {
@@ -144,6 +144,23 @@ TEST_F(Labels, ALabelGivenNewTextLaysOutAsANewLabelWithThatText) {
             EXPECT_EQ(reused->getLetters()[i].line, fresh->getLetters()[i].line);
         }
     }
+}
+
+TEST_F(Labels, LabelsLaidOutInTurnEachKeepTheirOwnTextsLetters) {
+    Label* first = Label::createWithBMFont(FONT, "AV\nx");
+    const std::vector<Label::Letter> before = first->getLetters();
+    ASSERT_EQ(before.size(), 3u);
+    Label* system = Label::createWithSystemFont("a longer text\nthan the others", "arial", 40);
+    Label* second = Label::createWithBMFont(FONT, "B", TextHAlignment::RIGHT);
+    EXPECT_EQ(system->getStringNumLines(), 2);
+    ASSERT_EQ(second->getLetters().size(), 1u);
+    EXPECT_EQ(second->getLetters()[0].code, static_cast<uint32_t>('B'));
+    ASSERT_EQ(first->getLetters().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(first->getLetters()[i].code, before[i].code) << "letter " << i;
+        EXPECT_EQ(first->getLetters()[i].rect, before[i].rect) << "letter " << i;
+    }
+    EXPECT_EQ(first->getContentSize(), Size(20, 40)) << "AV is 11 + 11 - 2 across, two lines of 20";
 }
 
 TEST_F(Labels, ChangingTextAlignmentOrWidthLaysTheLabelOutAgain) {

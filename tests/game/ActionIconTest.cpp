@@ -100,6 +100,42 @@ TEST_F(ActionIconTest, AKindWhoseArtIsMissingLeavesTheDockWithoutItAndStillPlaya
     EXPECT_EQ(placedCount(), 1u);
 }
 
+TEST_F(ActionIconTest, ADockWithoutItsDecorationsArtKeepsItsIconsAndCounts) {
+    preloadArt();
+    for (const char* name : {"IconOut.png", "CapacityBorder.png"})
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(name);
+    testsupport::LogCapture log;
+    ASSERT_TRUE(play());
+    EXPECT_TRUE(log.contains("Invalid spriteFrameName: IconOut.png"));
+    EXPECT_TRUE(log.contains("Invalid spriteFrameName: CapacityBorder.png"));
+    ActionIcon* walk = dockIcon(kWalk);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_FALSE(walk->usedUpOverlay);
+    EXPECT_FALSE(walk->capacityFrame);
+    EXPECT_FALSE(walk->capacityLabel) << "the count sits in its frame";
+    dragFromDock(kWalk, Vec2(1000, kGroundTop + 40));
+    EXPECT_EQ(placedCount(), 1u);
+    EXPECT_EQ(walk->available, 0) << "the last walk icon is used up, without an overlay to show it";
+}
+
+TEST_F(ActionIconTest, EachDockShowsTheDecorationsTheFrameCacheHoldsWhenItIsBuilt) {
+    ASSERT_NE(loadLevel("../icons/dock.tmx"), nullptr);
+    // The atlas loaded again: new frames of the same names for the next level.
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (const char* name : {"IconOut.png", "CapacityBorder.png"}) {
+        engine::SpriteFrame* old = cache->findSpriteFrame(name);
+        ASSERT_NE(old, nullptr) << name;
+        cache->addSpriteFrame(old->clone(), name);
+    }
+    ASSERT_NE(loadLevel("../icons/dock.tmx"), nullptr);
+    ActionIcon* run = dockIcon(kRun);
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->usedUpOverlay);
+    ASSERT_TRUE(run->capacityFrame);
+    EXPECT_EQ(run->usedUpOverlay->getSpriteFrame(), cache->findSpriteFrame("IconOut.png"));
+    EXPECT_EQ(run->capacityFrame->getSpriteFrame(), cache->findSpriteFrame("CapacityBorder.png"));
+}
+
 TEST_F(ActionIconTest, TakingAnIconWhoseArtVanishedSpendsNothing) {
     ASSERT_TRUE(play());
     engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("Walkicon.png");
