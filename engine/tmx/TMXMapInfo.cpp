@@ -25,7 +25,16 @@ bool TMXTilesetInfo::getRectForGID(uint32_t gid, Rect& rect) const {
 bool TMXMapInfo::parseXML(const std::string& xml, const std::string& resourcePath, const FileReader& reader,
                           const std::string& fileName) {
     *this = TMXMapInfo();
-    bool parsed = TMXMapParser::parse(*this, xml, resourcePath, reader, fileName);
+    return finishParse(TMXMapParser::parse(*this, xml, resourcePath, reader, fileName));
+}
+
+bool TMXMapInfo::parseXMLInPlace(char* xml, size_t size, const std::string& resourcePath, const FileReader& reader,
+                                 const std::string& fileName) {
+    *this = TMXMapInfo();
+    return finishParse(TMXMapParser::parseInPlace(*this, xml, size, resourcePath, reader, fileName));
+}
+
+bool TMXMapInfo::finishParse(bool parsed) {
     for (size_t i = 0; i < _tilesets.size(); ++i) _tilesetsByFirstGid.push_back(i);
     // Stable: of two sets with the same first gid, the later one in the file answers.
     std::stable_sort(_tilesetsByFirstGid.begin(), _tilesetsByFirstGid.end(),

@@ -106,6 +106,10 @@ public:
     // `fileName` only names the map in log lines.
     bool parseXML(const std::string& xml, const std::string& resourcePath, const FileReader& reader,
                   const std::string& fileName = "");
+    // The same on text the caller gives up: it is read in place (its bytes
+    // are overwritten as it is decoded) and may be freed once this returns.
+    bool parseXMLInPlace(char* xml, size_t size, const std::string& resourcePath, const FileReader& reader,
+                         const std::string& fileName = "");
 
     TMXOrientation getOrientation() const { return _orientation; }
     const Size& getMapSize() const { return _mapSize; }    // tiles
@@ -129,6 +133,7 @@ public:
 
 private:
     friend class TMXMapParser;  // fills the fields while reading
+    bool finishParse(bool parsed);  // indexes the tilesets read
     TMXOrientation _orientation = TMXOrientation::ORTHOGONAL;
     Size _mapSize;
     Size _tileSize;

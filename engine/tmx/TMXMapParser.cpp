@@ -25,6 +25,11 @@ namespace engine {
 
 namespace {
 
+// pugixml's defaults, spelled out because the reader relies on them: no
+// comments, processing instructions or declarations become nodes, so a node
+// with a name is an element, and whitespace between elements is no node.
+constexpr unsigned kParseOptions = pugi::parse_default;
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether a text is exactly `literal`, compared in place: a map has thousands
@@ -43,12 +48,14 @@ inline bool is(const char* text, const char (&literal)[N]) {
 // A sign and one to nine digits at `text`, the way nearly every number of a
 // map is written: the end of the digits, or null for any other text. Nine
 // digits stay within every limit the loader checks numbers against.
-const char* readShortWhole(const char* text, bool& negative, long long& magnitude) {
+inline const char* readShortWhole(const char* text, bool& negative, long long& magnitude) {
     negative = *text == '-';
     const char* digit = text + (*text == '-' || *text == '+');
     const char* cursor = digit;
     unsigned long long whole = 0;  // wraps harmlessly on a long run of digits, refused below
-    while (static_cast<unsigned char>(*cursor - '0') < 10) whole = whole * 10 + static_cast<unsigned>(*cursor++ - '0');
+    for (unsigned value; (value = static_cast<unsigned char>(*cursor) - unsigned{'0'}) < 10; ++cursor) {
+        whole = whole * 10 + value;
+    }
     const ptrdiff_t digits = cursor - digit;
     if (digits == 0 || digits > 9) return nullptr;
     magnitude = static_cast<long long>(whole);
@@ -57,7 +64,7 @@ const char* readShortWhole(const char* text, bool& negative, long long& magnitud
 
 // A short whole number filling the text, read as strtod would read it (a
 // minus zero stays minus zero); false for any other text.
-bool readShortWholeNumber(const char* text, const char*& end, double& out) {
+inline bool readShortWholeNumber(const char* text, const char*& end, double& out) {
     bool negative = false;
     long long magnitude = 0;
     end = readShortWhole(text, negative, magnitude);
@@ -66,18 +73,8 @@ bool readShortWholeNumber(const char* text, const char*& end, double& out) {
     return true;
 }
 
-// Whole-text decimal integer within [lo, hi]; surrounding blanks allowed.
-bool parseInteger(const char* text, long long lo, long long hi, long long& out) {
-    {
-        bool negative = false;
-        long long magnitude = 0;
-        if (const char* end = readShortWhole(text, negative, magnitude); end && *end == '\0') {
-            const long long value = negative ? -magnitude : magnitude;
-            if (value < lo || value > hi) return false;
-            out = value;
-            return true;
-        }
-    }
+// parseInteger for any text but a short whole number.
+bool parseIntegerCarefully(const char* text, long long lo, long long hi, long long& out) {
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
     errno = 0;
@@ -90,16 +87,21 @@ bool parseInteger(const char* text, long long lo, long long hi, long long& out) 
     return true;
 }
 
-// Whole-text finite decimal number within +-TMXLimits::kMaxCoordinate.
-bool parseNumber(const char* text, double& out) {
-    {
-        const char* end = nullptr;
-        double value = 0.0;
-        if (readShortWholeNumber(text, end, value) && *end == '\0') {
-            out = value;
-            return true;
-        }
+// Whole-text decimal integer within [lo, hi]; surrounding blanks allowed.
+inline bool parseInteger(const char* text, long long lo, long long hi, long long& out) {
+    bool negative = false;
+    long long magnitude = 0;
+    if (const char* end = readShortWhole(text, negative, magnitude); end && *end == '\0') {
+        const long long value = negative ? -magnitude : magnitude;
+        if (value < lo || value > hi) return false;
+        out = value;
+        return true;
     }
+    return parseIntegerCarefully(text, lo, hi, out);
+}
+
+// parseNumber for any text but a short whole number.
+bool parseNumberCarefully(const char* text, double& out) {
     while (isBlank(*text)) ++text;
     if (*text == '\0') return false;
     char* end = nullptr;
@@ -109,6 +111,17 @@ bool parseNumber(const char* text, double& out) {
     if (*end != '\0' || !std::isfinite(value) || std::fabs(value) > TMXLimits::kMaxCoordinate) return false;
     out = value;
     return true;
+}
+
+// Whole-text finite decimal number within +-TMXLimits::kMaxCoordinate.
+inline bool parseNumber(const char* text, double& out) {
+    const char* end = nullptr;
+    double value = 0.0;
+    if (readShortWholeNumber(text, end, value) && *end == '\0') {
+        out = value;
+        return true;
+    }
+    return parseNumberCarefully(text, out);
 }
 
 // parseNumber on the characters [begin, end), which hold no blanks. Short
@@ -135,6 +148,22 @@ bool parseNumberIn(const char* begin, const char* end, double& out) {
         return parseNumber(buffer, out);
     }
     return parseNumber(std::string(begin, end).c_str(), out);
+}
+
+// Calls `visit(child, name)` for the children of `parent` that have a name
+// (its elements, see kParseOptions) in order, until it answers false. The
+// handle past the last child answers "" for a name too: only a nameless
+// child (text between elements) costs a test of the handle itself.
+template <typename Visit>
+void forEachElement(pugi::xml_node parent, Visit visit) {
+    for (pugi::xml_node child = parent.first_child();; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (name[0] == '\0') {
+            if (!child) return;
+            continue;
+        }
+        if (!visit(child, name)) return;
+    }
 }
 
 // Tiled writes "#AARRGGBB" or "#RRGGBB"; an empty text means "no colour".
@@ -174,9 +203,9 @@ public:
         }
     }
 
-    bool parse(const std::string& xml, const std::string& resourcePath) {
-        pugi::xml_document document;
-        pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
+    // The document's texts are read while it lives; nothing read keeps a view into it.
+    bool parse(const pugi::xml_document& document, const pugi::xml_parse_result& result,
+               const std::string& resourcePath) {
         if (!result) {
             problem("not valid XML (%s at byte %lld)", result.description(), static_cast<long long>(result.offset));
             return false;
@@ -323,12 +352,16 @@ private:
 
     // An object has a handful of properties: a scan finds a repeated name
     // quicker than a hash. A hostile object with thousands gets an index.
-    // The list is the tail of the group's properties from `first` on; names
-    // and texts are copied into the group's storage.
+    using PropertyIndex = std::unordered_map<std::string_view, size_t>;
+
+    // Writes an object's properties: the tail of the group's properties from
+    // `first` on. Names and texts are copied into the group's storage.
     struct ListWriter {
         TMXObjectGroup::Storage& storage;
         size_t first;
-        std::unordered_map<std::string_view, size_t> index;
+        PropertyIndex& index;
+        bool indexed = false;
+        bool fieldNamed = false;  // whether a property has the name of an object's field
 
         void put(const char* name, TMXProperty value, Members members) {
             if (members) {
@@ -348,13 +381,16 @@ private:
                     if (list[i].getName() == key) return replace(list[i], value);
                 }
             } else {
-                if (index.empty()) {
+                if (!indexed) {
+                    index.clear();
                     for (size_t i = first; i < list.size(); ++i) index.emplace(list[i].getName(), i);
+                    indexed = true;
                 }
                 auto [it, added] = index.try_emplace(key, list.size());
                 if (!added) return replace(list[it->second], value);
             }
             value.setName(storage.keepText(name, key.size()));
+            fieldNamed = fieldNamed || isFieldName(key);
             list.push_back(value);
         }
 
@@ -371,8 +407,8 @@ private:
 
     template <typename Out>
     void readPropertyList(pugi::xml_node properties, Out& out, int depth) {
-        for (pugi::xml_node property = properties.first_child(); property; property = property.next_sibling()) {
-            if (!is(property.name(), "property")) continue;
+        forEachElement(properties, [&](pugi::xml_node property, const char* element) {
+            if (!is(element, "property")) return true;
             // One pass over the attributes; the first of a name counts.
             const char* nameText = nullptr;
             const char* type = nullptr;
@@ -380,17 +416,19 @@ private:
             for (pugi::xml_attribute attribute = property.first_attribute();; attribute = attribute.next_attribute()) {
                 const char* key = attribute.name();  // "" past the last one
                 if (key[0] == '\0') break;
-                if (!nameText && is(key, "name")) nameText = attribute.value();
-                else if (!type && is(key, "type")) type = attribute.value();
-                else if (!value && is(key, "value")) value = attribute.value();
+                const char** slot = key[0] == 'n'   ? (is(key + 1, "ame") ? &nameText : nullptr)
+                                    : key[0] == 't' ? (is(key + 1, "ype") ? &type : nullptr)
+                                    : key[0] == 'v' ? (is(key + 1, "alue") ? &value : nullptr)
+                                                    : nullptr;
+                if (slot && !*slot) *slot = attribute.value();
             }
             if (!nameText || nameText[0] == '\0') {
                 problem("a property without a name skipped");
-                continue;
+                return true;
             }
             if (_properties == TMXLimits::kMaxProperties) {
                 problem("more than %zu properties, the rest skipped", TMXLimits::kMaxProperties);
-                return;
+                return false;
             }
             ++_properties;
             // Multi-line strings are written as the element's text instead of an attribute.
@@ -398,7 +436,8 @@ private:
             Members members;
             const TMXProperty read = readPropertyValue(property, nameText, type ? type : "string", text, depth, members);
             put(out, nameText, read, std::move(members));
-        }
+            return true;
+        });
     }
 
     static void put(ListWriter& out, const char* name, const TMXProperty& value, Members members) {
@@ -438,8 +477,24 @@ private:
     }
 
     TMXProperty readBoolProperty(const char* name, const char* text) {
-        if (is(text, "true") || is(text, "1")) return TMXProperty::boolean(true);
-        if (is(text, "false") || is(text, "0") || text[0] == '\0') return TMXProperty::boolean(false);
+        switch (text[0]) {
+            case 't':
+                if (is(text + 1, "rue")) return TMXProperty::boolean(true);
+                break;
+            case '1':
+                if (text[1] == '\0') return TMXProperty::boolean(true);
+                break;
+            case 'f':
+                if (is(text + 1, "alse")) return TMXProperty::boolean(false);
+                break;
+            case '0':
+                if (text[1] == '\0') return TMXProperty::boolean(false);
+                break;
+            case '\0':
+                return TMXProperty::boolean(false);
+            default:
+                break;
+        }
         // The game's rule for texts: anything but "0" and "false" is true.
         problem("property %s=\"%.40s\" is not true or false, read as true", name, text);
         return TMXProperty::boolean(true);
@@ -453,24 +508,24 @@ private:
         // The first letter leaves one or two type names to compare.
         switch (type[0]) {
             case 's':
-                if (is(type, "string")) return TMXProperty::text(text);
+                if (is(type + 1, "tring")) return TMXProperty::text(text);
                 break;
             case 'b':
-                if (is(type, "bool")) return readBoolProperty(name, text);
+                if (is(type + 1, "ool")) return readBoolProperty(name, text);
                 break;
             case 'i':
-                if (is(type, "int")) return readIntProperty(name, text);
+                if (is(type + 1, "nt")) return readIntProperty(name, text);
                 break;
             case 'o':
-                if (is(type, "object")) return readIntProperty(name, text);
+                if (is(type + 1, "bject")) return readIntProperty(name, text);
                 break;
             case 'f':
-                if (is(type, "file")) return TMXProperty::text(text);
-                if (is(type, "float")) return readFloatProperty(name, text);
+                if (is(type + 1, "ile")) return TMXProperty::text(text);
+                if (is(type + 1, "loat")) return readFloatProperty(name, text);
                 break;
             case 'c':
-                if (is(type, "color")) return readColorProperty(name, text);
-                if (is(type, "class")) return readClassProperty(property, name, depth, members);
+                if (is(type + 1, "olor")) return readColorProperty(name, text);
+                if (is(type + 1, "lass")) return readClassProperty(property, name, depth, members);
                 break;
             default:
                 break;
@@ -511,7 +566,7 @@ private:
             return;
         }
         pugi::xml_document document;
-        pugi::xml_parse_result result = document.load_buffer(contents.data(), contents.size());
+        pugi::xml_parse_result result = document.load_buffer_inplace(contents.data(), contents.size(), kParseOptions);
         if (!result) {
             problem("tileset file %s is not valid XML (%s)", path.c_str(), result.description());
             return;
@@ -710,7 +765,16 @@ private:
         readProperties(node, group->getProperties(), 0);
         std::vector<TMXObjectInfo>& list = group->_objects;
         TMXObjectGroup::Storage& storage = group->_storage;
-        const size_t count = std::min(countChildren(node, "object"), TMXLimits::kMaxObjects - _objects);
+        // The group's objects, found in one walk, up to one past what the
+        // objects' budget leaves (to know that some are left out).
+        const size_t budget = TMXLimits::kMaxObjects - _objects;
+        _objectNodes.clear();
+        if (_objectNodes.capacity() == 0) _objectNodes.reserve(kUsualObjects);
+        forEachElement(node, [this, budget](pugi::xml_node child, const char* name) {
+            if (is(name, "object")) _objectNodes.push_back(child);
+            return _objectNodes.size() <= budget;
+        });
+        const size_t count = std::min(_objectNodes.size(), budget);
         list.reserve(count);
         // Room for the usual level object, a quadrilateral with a property or
         // two, for as many objects as a level holds; a larger group grows as
@@ -719,8 +783,7 @@ private:
         storage.points.reserve(4 * usual);
         storage.properties.reserve(2 * usual);
         _ranges.clear();
-        for (pugi::xml_node object = node.first_child(); object; object = object.next_sibling()) {
-            if (!is(object.name(), "object")) continue;
+        for (pugi::xml_node object : _objectNodes) {
             if (_objects == TMXLimits::kMaxObjects) {
                 problem("more than %zu objects, the rest of group \"%.40s\" skipped", TMXLimits::kMaxObjects,
                         group->getGroupName().c_str());
@@ -758,16 +821,6 @@ private:
         }
     }
 
-    // The children of `parent` named `name`.
-    template <size_t N>
-    static size_t countChildren(pugi::xml_node parent, const char (&name)[N]) {
-        size_t count = 0;
-        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-            count += is(child.name(), name) ? 1 : 0;
-        }
-        return count;
-    }
-
     // The attributes of <object> that the loader reads, and their names.
     enum ObjectAttribute { ID, NAME, TYPE, CLASS, TEMPLATE, X, Y, WIDTH, HEIGHT, ROTATION, GID, OTHER };
     static constexpr const char* kObjectAttributeNames[OTHER] = {"id", "name", "type", "class", "template", "x",
@@ -789,6 +842,19 @@ private:
         }
     }
 
+    // The children of <object> that the loader reads. Only elements have
+    // names (see kParseOptions), and all four start with "p".
+    enum ObjectChild { PROPERTIES, POINT, POLYGON, POLYLINE, OTHER_CHILD };
+
+    static ObjectChild objectChildOf(const char* key) {
+        if (key[0] != 'p') return OTHER_CHILD;
+        if (key[1] == 'r') return is(key + 2, "operties") ? PROPERTIES : OTHER_CHILD;
+        if (key[1] != 'o') return OTHER_CHILD;
+        if (key[2] == 'i') return is(key + 3, "nt") ? POINT : OTHER_CHILD;
+        if (key[2] != 'l' || key[3] != 'y') return OTHER_CHILD;
+        return is(key + 4, "gon") ? POLYGON : is(key + 4, "line") ? POLYLINE : OTHER_CHILD;
+    }
+
     // Where an object's properties and points lie in its group's storage.
     struct Ranges {
         size_t firstProperty, properties, firstPoint, points;
@@ -808,7 +874,6 @@ private:
             if (!slot) slot = attribute.value();
         }
         auto has = [&attributes](ObjectAttribute key) { return attributes[key] != nullptr; };
-        auto text = [&attributes](ObjectAttribute key) { return attributes[key] ? attributes[key] : ""; };
         auto number = [&](ObjectAttribute key) {
             double value = 0.0;
             if (!attributes[key] || parseNumber(attributes[key], value)) return value;
@@ -816,25 +881,22 @@ private:
             return 0.0;
         };
         // Copies of `node` until found (an empty handle is a library call to make).
-        pugi::xml_node properties = node, polygon = node, polyline = node;
-        bool hasProperties = false, hasPoint = false, hasPolygon = false, hasPolyline = false;
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            const char* key = child.name();
-            if (key[0] != 'p' || child.type() != pugi::node_element) continue;
-            if (!hasProperties && is(key, "properties")) properties = child, hasProperties = true;
-            else if (!hasPoint && is(key, "point")) hasPoint = true;
-            else if (!hasPolygon && is(key, "polygon")) polygon = child, hasPolygon = true;
-            else if (!hasPolyline && is(key, "polyline")) polyline = child, hasPolyline = true;
-        }
+        pugi::xml_node children[OTHER_CHILD + 1] = {node, node, node, node, node};
+        bool found[OTHER_CHILD + 1] = {};
+        forEachElement(node, [&children, &found](pugi::xml_node child, const char* name) {
+            const ObjectChild kind = objectChildOf(name);
+            if (!found[kind]) children[kind] = child, found[kind] = true;
+            return true;
+        });
 
         std::vector<TMXProperty>& list = storage.properties;
-        if (hasProperties) {
-            ListWriter writer{storage, ranges.firstProperty, {}};
-            readPropertyList(properties, writer, 0);
-        }
         // A field takes the place of a custom property of its name.
         bool named = false;
-        for (size_t i = ranges.firstProperty; i < list.size(); ++i) named = named || isFieldName(list[i].getName());
+        if (found[PROPERTIES]) {
+            ListWriter writer{storage, ranges.firstProperty, _propertyIndex};
+            readPropertyList(children[PROPERTIES], writer, 0);
+            named = writer.fieldNamed;
+        }
         auto claim = [&](const char* key, bool logged = true) {
             if (!named) return;
             for (auto it = list.begin() + static_cast<std::ptrdiff_t>(ranges.firstProperty); it != list.end(); ++it) {
@@ -855,10 +917,14 @@ private:
         }
         object.id = static_cast<int>(id);
         claim("id");
-        object.name = text(NAME);
+        // The strings start empty: most objects have no type, and an empty
+        // text need not be copied.
+        if (has(NAME)) object.name = attributes[NAME];
         claim("name");
         // Tiled 1.9 renamed the object's "type" to "class".
-        object.type = text(has(TYPE) ? TYPE : CLASS);
+        if (const char* type = has(TYPE) ? attributes[TYPE] : attributes[CLASS]; type && type[0] != '\0') {
+            object.type = type;
+        }
         claim("type");
         if (has(TEMPLATE)) {
             problem("group %.40s: object templates are not supported, object %lld read without one",
@@ -871,7 +937,7 @@ private:
         double height = number(HEIGHT);
         // File y is the top edge of a rectangle, but the object's own position
         // for points and shapes, and the bottom edge of a tile object.
-        bool anchoredAtPosition = has(GID) || hasPoint || hasPolygon || hasPolyline;
+        bool anchoredAtPosition = has(GID) || found[POINT] || found[POLYGON] || found[POLYLINE];
         double bottomUpY = _mapPixelHeight - y - (anchoredAtPosition ? 0.0 : height);
         object.x = static_cast<float>(x);
         claim("x");
@@ -888,7 +954,7 @@ private:
         }
         if (has(GID)) {
             long long value = 0;
-            if (parseInteger(text(GID), 0, UINT32_MAX, value)) {
+            if (parseInteger(attributes[GID], 0, UINT32_MAX, value)) {
                 object.hasGid = true;
                 object.gid = static_cast<uint32_t>(value);
                 claim("gid");
@@ -896,19 +962,30 @@ private:
                 problem("group %.40s: object %lld has a bad gid", groupName.c_str(), id);
             }
         }
-        if (hasPolygon) {
-            if (readPoints(polygon, storage.points, groupName, id)) {
+        if (found[POLYGON]) {
+            if (readPoints(pointsOf(children[POLYGON]), storage.points, groupName, id)) {
                 object.shape = TMXObjectInfo::Shape::POLYGON;
                 claim("points", false);
             }
-        } else if (hasPolyline) {
-            if (readPoints(polyline, storage.points, groupName, id)) {
+        } else if (found[POLYLINE]) {
+            if (readPoints(pointsOf(children[POLYLINE]), storage.points, groupName, id)) {
                 object.shape = TMXObjectInfo::Shape::POLYLINE;
                 claim("polylinePoints", false);
             }
         }
         ranges.properties = list.size() - ranges.firstProperty;
         ranges.points = storage.points.size() - ranges.firstPoint;
+    }
+
+    // The "points" text of a <polygon> or <polyline>, "" when it has none:
+    // the attribute is nearly always its only one, so a walk finds it
+    // quicker than a lookup by name.
+    static const char* pointsOf(pugi::xml_node shape) {
+        for (pugi::xml_attribute attribute = shape.first_attribute();; attribute = attribute.next_attribute()) {
+            const char* key = attribute.name();
+            if (key[0] == '\0') return "";
+            if (is(key, "points")) return attribute.value();
+        }
     }
 
     // A point "x,y" at `text` whose two numbers are short whole ones, the
@@ -921,10 +998,10 @@ private:
         return *end == '\0' || isBlank(*end) ? end : nullptr;
     }
 
-    // Appends the outline to `pool`; false (and nothing appended) when it is skipped.
-    bool readPoints(pugi::xml_node shape, std::vector<Vec2>& pool, const std::string& groupName, long long id) {
+    // Appends the outline written in `cursor` to `pool`; false (and nothing
+    // appended) when it is skipped.
+    bool readPoints(const char* cursor, std::vector<Vec2>& pool, const std::string& groupName, long long id) {
         const size_t first = pool.size();
-        const char* cursor = shape.attribute("points").as_string();
         auto skip = [&pool, first] {
             pool.resize(first);
             return false;
@@ -971,6 +1048,8 @@ private:
     size_t _objects = 0;
     size_t _points = 0;
     std::vector<Ranges> _ranges;  // of the group being read, one per object
+    std::vector<pugi::xml_node> _objectNodes;  // of the group being read
+    PropertyIndex _propertyIndex;  // of an object with many properties
     bool _infinite = false;
     int _problems = 0;
 };
@@ -978,7 +1057,19 @@ private:
 bool TMXMapParser::parse(TMXMapInfo& map, const std::string& xml, const std::string& resourcePath,
                          const TMXMapInfo::FileReader& reader, const std::string& fileName) {
     Walker walker(map, reader, fileName);
-    bool parsed = walker.parse(xml, resourcePath);
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size(), kParseOptions);
+    const bool parsed = walker.parse(document, result, resourcePath);
+    map._problemCount = walker.problems();
+    return parsed;
+}
+
+bool TMXMapParser::parseInPlace(TMXMapInfo& map, char* xml, size_t size, const std::string& resourcePath,
+                                const TMXMapInfo::FileReader& reader, const std::string& fileName) {
+    Walker walker(map, reader, fileName);
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer_inplace(xml, size, kParseOptions);
+    const bool parsed = walker.parse(document, result, resourcePath);
     map._problemCount = walker.problems();
     return parsed;
 }

@@ -1,7 +1,6 @@
 #include "engine/tmx/TMXObjectGroup.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
 
@@ -11,21 +10,13 @@ TMXObjectGroup* TMXObjectGroup::create() {
     return group;
 }
 
-std::string_view TMXObjectGroup::Storage::keepText(const char* text, size_t size) {
+void TMXObjectGroup::Storage::addTextBlock(size_t size) {
     // Most texts are a property's name or a short value: a block holds a few hundred.
     constexpr size_t kBlockSize = 4096;
-    if (size >= freeTextSize) {
-        const size_t blockSize = std::max(kBlockSize, size + 1);
-        textBlocks.emplace_back(new char[blockSize]);
-        freeText = textBlocks.back().get();
-        freeTextSize = blockSize;
-    }
-    std::memcpy(freeText, text, size);
-    freeText[size] = '\0';
-    const std::string_view kept(freeText, size);
-    freeText += size + 1;
-    freeTextSize -= size + 1;
-    return kept;
+    const size_t blockSize = std::max(kBlockSize, size + 1);
+    textBlocks.emplace_back(new char[blockSize]);
+    freeText = textBlocks.back().get();
+    freeTextSize = blockSize;
 }
 
 const Value& TMXObjectGroup::getProperty(const std::string& name) const {

@@ -11,6 +11,7 @@
 // changes to a group to reach the map file.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,7 +65,17 @@ private:
         size_t freeTextSize = 0;
 
         // A copy of the text, NUL-terminated, kept as long as the group.
-        std::string_view keepText(const char* text, size_t size);
+        std::string_view keepText(const char* text, size_t size) {
+            if (size >= freeTextSize) addTextBlock(size);
+            std::memcpy(freeText, text, size);
+            freeText[size] = '\0';
+            const std::string_view kept(freeText, size);
+            freeText += size + 1;
+            freeTextSize -= size + 1;
+            return kept;
+        }
+        // Makes room for a text of `size` characters and its NUL.
+        void addTextBlock(size_t size);
     };
 
     TMXObjectGroup() = default;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Director.h"
@@ -26,35 +28,74 @@ std::string folderOf(const std::string& path) {
 
 constexpr std::uintmax_t kMaxFileBytes = TMXTiledMap::kMaxFileBytes;
 
-// The file FileUtils finds for the name (inside the resource root), read in
-// one block. The size is checked on the opened file itself, before reading.
-bool readResource(const std::string& name, std::string& contents) {
+// The file FileUtils finds for the name (inside the resource root), opened,
+// with its size taken from the opened file itself; -1 when it cannot be
+// opened or is too large to be a map.
+int openResource(const std::string& name, size_t& size) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
-    if (path.empty()) return false;
+    if (path.empty()) return -1;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
-    if (ok && static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
         engine::log("TMX: %s is too large to be a map (%ju bytes)", name.c_str(),
                     static_cast<std::uintmax_t>(info.st_size));
-        ok = false;
+        ::close(fd);
+        return -1;
     }
-    if (ok) {
-        contents.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (ok && done < contents.size()) {
-            const ssize_t got = ::read(fd, &contents[done], contents.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) ok = false;
-            if (got <= 0) break;  // an error, or the file became shorter
-            done += static_cast<size_t>(got);
-        }
-        contents.resize(done);
+    size = static_cast<size_t>(info.st_size);
+    return fd;
+}
+
+// Reads up to `size` bytes of the file into `into` and closes it; `done`
+// counts the bytes read (fewer when the file became shorter meanwhile).
+bool readAndClose(int fd, char* into, size_t size, size_t& done) {
+    bool ok = true;
+    done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, into + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok = false;
+        if (got <= 0) break;  // an error, or the file became shorter
+        done += static_cast<size_t>(got);
     }
     ::close(fd);
-    if (!ok) contents.clear();
     return ok;
+}
+
+// A resource file read in one block (tileset files, and the reader that
+// createWithXML hands on).
+bool readResource(const std::string& name, std::string& contents) {
+    contents.clear();
+    size_t size = 0;
+    const int fd = openResource(name, size);
+    if (fd < 0) return false;
+    contents.resize(size);
+    size_t done = 0;
+    const bool ok = readAndClose(fd, contents.data(), size, done);
+    contents.resize(ok ? done : 0);
+    return ok;
+}
+
+// A map file's text in a buffer the read fills without clearing it first:
+// the loader reads it in place, so it is read into memory once.
+struct MapText {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+
+bool readMapText(const std::string& name, MapText& text) {
+    size_t size = 0;
+    const int fd = openResource(name, size);
+    if (fd < 0) return false;
+    text.bytes.reset(new char[size == 0 ? 1 : size]);  // not value-initialised: the read fills it
+    return readAndClose(fd, text.bytes.get(), size, text.size);
 }
 
 // The last clean map file parsed, with the text it was parsed from and the
@@ -73,8 +114,8 @@ struct LastMap {
 constexpr size_t kMaxKeptMapBytes = 2u << 20;
 constexpr size_t kMaxKeptTiles = 1u << 20;
 
-bool isUnchanged(const LastMap& last, const std::string& name, const std::string& xml) {
-    if (!last.info || last.name != name || last.xml != xml) return false;
+bool isUnchanged(const LastMap& last, const std::string& name, std::string_view xml) {
+    if (!last.info || last.name != name || std::string_view(last.xml) != xml) return false;
     std::string now;
     for (const LastMap::File& file : last.tilesets) {
         if (!readResource(file.name, now) || now != file.contents) return false;
@@ -82,21 +123,25 @@ bool isUnchanged(const LastMap& last, const std::string& name, const std::string
     return true;
 }
 
-bool isSmallEnoughToKeep(const std::string& xml, const TMXMapInfo& info) {
+bool isSmallEnoughToKeep(size_t xmlBytes, const TMXMapInfo& info) {
     size_t tiles = 0;
     for (const TMXLayerInfo& layer : info.getLayers()) tiles += layer.gids.size();
-    return xml.size() <= kMaxKeptMapBytes && tiles <= kMaxKeptTiles;
+    return xmlBytes <= kMaxKeptMapBytes && tiles <= kMaxKeptTiles;
 }
 
 // The parsed form of a map file's text, shared with the last load of the same
 // file when neither it nor its tileset files changed. A map whose reading
 // logged problems is never kept, so every load of it logs them again.
-std::shared_ptr<const TMXMapInfo> parseMapFile(const std::string& name, std::string xml) {
+std::shared_ptr<const TMXMapInfo> parseMapFile(const std::string& name, MapText text) {
     static std::mutex mutex;
     static LastMap last;
     std::lock_guard<std::mutex> lock(mutex);
-    if (isUnchanged(last, name, xml)) return last.info;
+    if (isUnchanged(last, name, text.view())) return last.info;
 
+    // Reading the text overwrites it: what a later load is compared with is
+    // copied first (one copy, in place of the XML reader's own).
+    std::string kept;
+    if (text.size <= kMaxKeptMapBytes) kept.assign(text.bytes.get(), text.size);
     std::vector<LastMap::File> tilesets;
     auto recordingReader = [&tilesets](const std::string& file, std::string& contents) {
         if (!readResource(file, contents)) return false;
@@ -104,9 +149,9 @@ std::shared_ptr<const TMXMapInfo> parseMapFile(const std::string& name, std::str
         return true;
     };
     auto info = std::make_shared<TMXMapInfo>();
-    info->parseXML(xml, folderOf(name), recordingReader, name);
-    if (info->getProblemCount() == 0 && isSmallEnoughToKeep(xml, *info)) {
-        last = LastMap{name, std::move(xml), std::move(tilesets), info};
+    info->parseXMLInPlace(text.bytes.get(), text.size, folderOf(name), recordingReader, name);
+    if (info->getProblemCount() == 0 && isSmallEnoughToKeep(text.size, *info)) {
+        last = LastMap{name, std::move(kept), std::move(tilesets), info};
     }
     return info;
 }
@@ -144,14 +189,14 @@ std::vector<bool> tilesetsShown(const TMXMapInfo& info) {
 }  // namespace
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
-    std::string xml;
-    if (!readResource(tmxFile, xml)) {
+    MapText text;
+    if (!readMapText(tmxFile, text)) {
         engine::log("TMX: cannot read map file %s", tmxFile.c_str());
         return nullptr;
     }
     auto* map = new TMXTiledMap();
     map->init();
-    map->build(parseMapFile(tmxFile, std::move(xml)));
+    map->build(parseMapFile(tmxFile, std::move(text)));
     map->autorelease();
     return map;
 }

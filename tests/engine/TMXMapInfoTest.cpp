@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -568,6 +569,55 @@ TEST(TMXObjectInfo, PropertiesKeepFileOrderAndARepeatedNameTakesItsLastValue) {
         }
     }
     EXPECT_EQ(infoNamed(parse(objectMap("<object name=\"O\"/>")), "Missing"), nullptr);
+}
+
+TEST(TMXObjectInfo, TextBetweenAnObjectsChildrenHidesNoneOfThem) {
+    // Stray text inside an object or its property list is no element; what
+    // follows it is still read.
+    TMXMapInfo map = parse(objectMap(
+        "<object name=\"O\" x=\"2\" y=\"3\">stray<properties>words<property name=\"P\" type=\"int\" value=\"7\"/>"
+        "<![CDATA[more]]><property name=\"Q\" type=\"bool\" value=\"true\"/></properties>"
+        "text<polygon points=\"0,0 4,0 4,4\"/></object>"));
+    const TMXObjectInfo* object = infoNamed(map, "O");
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->properties.size(), 2u);
+    EXPECT_EQ(object->findProperty("P")->asInt(), 7);
+    EXPECT_TRUE(object->findProperty("Q")->asBool());
+    EXPECT_EQ(object->shape, TMXObjectInfo::Shape::POLYGON);
+    EXPECT_EQ(object->points.size(), 3u);
+}
+
+TEST(TMXMaps, TextReadInPlaceReadsAsTheSameTextReadFromACopy) {
+    // The file's own buffer is decoded in place and freed after: nothing read
+    // may point into it, and escapes, line ends and white space in attributes
+    // read as they do from a copy.
+    const std::string xml =
+        "<map width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">\r\n"
+        "<properties><property name=\"title\" value=\"a &amp; b&#33;\"/></properties>\r\n"
+        "<layer name=\"L\" width=\"2\" height=\"2\"><data encoding=\"csv\">1,2,\r\n3,4</data></layer>\r\n"
+        "<objectgroup name=\"G\"><object id=\"4\" name=\"piece&lt;1&gt;\" type=\"t\" x=\"1.5\" y=\"2\">"
+        "<properties><property name=\"note\" value=\"tab\there\"/>"
+        "<property name=\"lines\">one\r\ntwo</property></properties>"
+        "<polyline points=\"0,0\t3,4\"/></object></objectgroup></map>";
+    TMXMapInfo copied;
+    ASSERT_TRUE(copied.parseXML(xml, "", {}, "m.tmx"));
+    TMXMapInfo inPlace;
+    {
+        std::vector<char> buffer(xml.begin(), xml.end());
+        ASSERT_TRUE(inPlace.parseXMLInPlace(buffer.data(), buffer.size(), "", {}, "m.tmx"));
+        std::fill(buffer.begin(), buffer.end(), '#');
+    }
+    EXPECT_EQ(inPlace.getProperties().at("title"), Value("a & b!"));
+    EXPECT_EQ(inPlace.getProperties(), copied.getProperties());
+    ASSERT_EQ(inPlace.getLayers().size(), 1u);
+    EXPECT_EQ(inPlace.getLayers()[0].gids, copied.getLayers()[0].gids);
+    const TMXObjectInfo& object = inPlace.getObjectGroups().at(0)->getObjectInfos().at(0);
+    EXPECT_EQ(object.name, "piece<1>");
+    EXPECT_EQ(object.type, "t");
+    EXPECT_EQ(object.findProperty("note")->getText(), "tab here");  // attribute white space reads as a space
+    EXPECT_EQ(object.findProperty("lines")->getText(), "one\ntwo");
+    EXPECT_EQ(object.shape, TMXObjectInfo::Shape::POLYLINE);
+    EXPECT_EQ(inPlace.getObjectGroups().at(0)->getObjects(), copied.getObjectGroups().at(0)->getObjects());
 }
 
 TEST(TMXObjectInfo, AnObjectPropertyConvertsAsTheValueItStandsFor) {
