@@ -1,6 +1,5 @@
 #include "engine/tmx/TMXTiledMap.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +31,7 @@ constexpr std::uintmax_t kMaxFileBytes = TMXTiledMap::kMaxFileBytes;
 // with its size taken from the opened file itself; -1 when it cannot be
 // opened or is too large to be a map.
 int openResource(const std::string& name, size_t& size) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
-    if (path.empty()) return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = FileUtils::getInstance()->openForReading(name);
     if (fd < 0) return -1;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
