@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -309,56 +310,39 @@ namespace {
 // more).
 std::string fallingPictureName(int image) {
     static constexpr char kPrefix[] = "MovingPlat_1_";
-    char text[sizeof kPrefix + 16];
+    static constexpr char kSuffix[] = ".png";
+    char text[sizeof kPrefix + 12 + sizeof kSuffix];
     char* end = std::copy(kPrefix, kPrefix + sizeof kPrefix - 1, text);
-    if (image < 0) *end++ = '-';
-    unsigned magnitude = image < 0 ? 0u - static_cast<unsigned>(image) : static_cast<unsigned>(image);
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (count > 0) *end++ = digits[--count];
-    for (char c : {'.', 'p', 'n', 'g'}) *end++ = c;
+    end = std::to_chars(end, text + sizeof text, image).ptr;
+    end = std::copy(kSuffix, kSuffix + sizeof kSuffix - 1, end);
     return std::string(text, end);
-}
-
-// The falling pieces' pictures found so far while a level builds its pieces,
-// by image number: a level drops many planks showing two or three pictures.
-// A picture not found is asked for again by every piece that shows it (each
-// logs, as before). Emptied before and after the pieces are made, so that
-// nothing here outlives the build.
-struct FallingPicture {
-    int image;
-    std::string name;
-    engine::Texture2D* texture;
-};
-std::vector<FallingPicture> s_fallingPictures;
-
-struct FallingPicturesOfThisBuild {
-    FallingPicturesOfThisBuild() { s_fallingPictures.clear(); }
-    ~FallingPicturesOfThisBuild() { s_fallingPictures.clear(); }
-    FallingPicturesOfThisBuild(const FallingPicturesOfThisBuild&) = delete;
-    FallingPicturesOfThisBuild& operator=(const FallingPicturesOfThisBuild&) = delete;
-};
-
-Platform* createFallingPiece(int image) {
-    for (const FallingPicture& picture : s_fallingPictures) {
-        if (picture.image == image) return Platform::CreateWithPicture(picture.name, picture.texture);
-    }
-    std::string name = fallingPictureName(image);
-    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(name);
-    if (texture) s_fallingPictures.push_back({image, name, texture});
-    return Platform::CreateWithPicture(std::move(name), texture);
 }
 
 }  // namespace
 
-Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadIndex) {
+// A picture found while a level makes its pieces, by image number: a level
+// drops many planks showing two or three pictures. A picture not found is
+// asked for again by every piece that shows it (each logs).
+struct HelloWorld::FallingPicture {
+    int image;
+    std::string name;
+    engine::Texture2D* texture;
+};
+
+Platform* HelloWorld::CreatePlatform(const LevelPlatformInfo& info, int loadIndex,
+                                     std::vector<FallingPicture>& pictures) {
     Platform* piece = nullptr;
     if (info.canMove) {
-        piece = createFallingPiece(info.image);
+        auto known = std::find_if(pictures.begin(), pictures.end(),
+                                  [&info](const FallingPicture& picture) { return picture.image == info.image; });
+        if (known != pictures.end()) {
+            piece = Platform::CreateWithPicture(known->name, known->texture);
+        } else {
+            std::string name = fallingPictureName(info.image);
+            engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(name);
+            if (texture) pictures.push_back({info.image, name, texture});
+            piece = Platform::CreateWithPicture(std::move(name), texture);
+        }
         if (piece) m_worldLayer->addChild(piece, kZFallingPicture);
     } else {
         piece = Platform::Create();
@@ -500,7 +484,7 @@ void HelloWorld::CreateGameScene() {
 
     CreateHeroBody();
 
-    const FallingPicturesOfThisBuild pictures;
+    std::vector<FallingPicture> pictures;
     // Room for every piece at once, and for every falling piece's pin.
     const std::vector<LevelPlatformInfo>& pieces = m_levelMap.platforms;
     m_platforms.reserve(m_platforms.size() + pieces.size() + m_levelMap.platformsCanDig.size());
@@ -509,11 +493,11 @@ void HelloWorld::CreateGameScene() {
                                         [](const LevelPlatformInfo& info) { return info.canMove; }));
     int loadIndex = 0;
     for (const LevelPlatformInfo& info : m_levelMap.platforms) {
-        if (CreatePlatform(info, loadIndex)) ++loadIndex;
+        if (CreatePlatform(info, loadIndex, pictures)) ++loadIndex;
     }
     CreatePinningJoints();
     for (const LevelPlatformInfo& info : m_levelMap.platformsCanDig) {
-        if (CreatePlatform(info, loadIndex)) ++loadIndex;
+        if (CreatePlatform(info, loadIndex, pictures)) ++loadIndex;
     }
 
     m_obstaclePoints = m_levelMap.obstacles;

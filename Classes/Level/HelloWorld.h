@@ -108,8 +108,10 @@ public:
     void CreateGameScene();
     void CreateMainUIInGameScene();
     void ViewLevelName();
-    // One terrain piece from a "Platforms" / "PlatformsCanDig" object.
-    Platform* CreatePlatform(const LevelPlatformInfo& info, int loadIndex);
+    // One terrain piece from a "Platforms" / "PlatformsCanDig" object; a
+    // falling piece's picture is looked up once a build, in `pictures`.
+    struct FallingPicture;
+    Platform* CreatePlatform(const LevelPlatformInfo& info, int loadIndex, std::vector<FallingPicture>& pictures);
     void CreatePinningJoints();
     void CreateWalls();
     void CreateHeroBody();
